@@ -1,0 +1,22 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include "platform/Platform.h"
+#include "platform/linux/JsonSettingsBackend.h"
+#include "platform/linux/StderrLogSink.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
+
+namespace nuvora {
+
+Platform makeLinuxPlatform(Scheduler& scheduler) {
+    Platform p;
+    p.log = std::make_unique<StderrLogSink>();
+    p.settings = std::make_unique<JsonSettingsBackend>(JsonSettingsBackend::defaultFilePath(), scheduler, p.log.get());
+    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
+    p.loginItem = std::make_unique<XdgAutostartLoginItem>(config, QCoreApplication::applicationFilePath());
+    return p;
+}
+
+}  // namespace nuvora
