@@ -29,6 +29,8 @@ struct Color {
     static std::optional<Color> fromHex(QStringView text);
     // The colour as "#RRGGBB"; nothing when it cannot be expressed in sRGB.
     static std::optional<QString> hexString(const QColor& color);
+    // The colour as "#RRGGBB", each component clamped to 0...1 first.
+    static QString hexString(const Color& color);
 
     friend constexpr bool operator==(const Color&, const Color&) = default;
 };

@@ -26,12 +26,24 @@ namespace fonts {
 // Registers the bundled faces with Qt once; safe to call more than once.
 void ensureLoaded();
 
-// The system-font stand-in at the given size, weight and design.
+// Layout sizes are device-independent pixels; Qt turns point sizes into pixels
+// at 96 dpi, so a layout size of 13 is a Qt point size of 9.75.
+inline constexpr double kPointSizePerLayoutPoint = 72.0 / 96.0;
+
+// The system-font stand-in at the given size, weight and design. With
+// monospacedDigits the face is a copy whose ten digits share one advance, so
+// plain QPainter::drawText and QFontMetricsF already see tabular figures.
 QFont font(const FontSpec& spec);
 inline QFont system(double size, FontWeight weight = FontWeight::regular) { return font({size, weight}); }
 
 // Family used for the script text (the greeting splash).
 QString scriptFamily();
+// The script face at a layout size, sized like font().
+QFont script(double size, FontWeight weight = FontWeight::bold);
+
+// The widest advance among the digits 0-9 in this font: the width of one digit
+// cell when the digits are tabular.
+double digitCellWidth(const QFont& font);
 
 }  // namespace fonts
 

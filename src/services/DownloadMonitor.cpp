@@ -1,0 +1,9 @@
+#include "services/DownloadMonitor.h"
+
+#include "base/Shared.h"
+
+namespace nuvora {
+
+DownloadMonitor& DownloadMonitor::shared() { return Shared<DownloadMonitor>::get(); }
+
+}  // namespace nuvora
