@@ -123,8 +123,10 @@ Spring AppSettings::bubbleSpring() const { return derived(0.48, boundBounce(boun
 Spring AppSettings::hoverSpring() const { return Spring{0.32, 0.70, 0.0}; }
 
 bool AppSettings::activateDeveloper(const QString& key) {
-    // QString::trimmed() strips Unicode white space, line breaks included.
-    if (key.trimmed() != developerUnlockCode()) return false;
+    // QString::trimmed() strips Unicode white space, line breaks included. An
+    // empty entry never unlocks, even if the code setting was emptied.
+    const QString entered = key.trimmed();
+    if (entered.isEmpty() || entered != developerUnlockCode()) return false;
     setIsDeveloperUnlocked(true);
     return true;
 }

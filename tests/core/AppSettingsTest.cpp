@@ -229,6 +229,9 @@ TEST_F(AppSettingsTest, UnlockCodeComesFromItsSetting) {
     settings.setDeveloperUnlockCode(QStringLiteral("11112222"));
     EXPECT_FALSE(settings.activateDeveloper(QStringLiteral("20261219")));
     EXPECT_TRUE(settings.activateDeveloper(QStringLiteral("11112222")));
+    settings.lockDeveloper();
+    settings.setDeveloperUnlockCode(QString());
+    EXPECT_FALSE(settings.activateDeveloper(QStringLiteral(" "))) << "an emptied code unlocks nothing";
 }
 
 }  // namespace
