@@ -1,19 +1,71 @@
 #include "app/AppComposition.h"
 
 #include "base/Shared.h"
+#include "core/AppSettings.h"
+#include "core/IslandViewModel.h"
+#include "core/LaunchAtLoginService.h"
+#include "media/AudioMonitor.h"
+#include "media/MediaMonitor.h"
+#include "services/CalendarService.h"
+#include "services/ClipboardMonitor.h"
+#include "services/DownloadMonitor.h"
+#include "services/FileShelfService.h"
+#include "services/TimerService.h"
+#include "services/UpdateService.h"
+#include "services/WeatherService.h"
+#include "system/BatteryMonitor.h"
+#include "system/BrightnessMonitor.h"
+#include "system/ConnectivityMonitor.h"
+#include "system/PrivacyActivityMonitor.h"
+#include "system/SystemHUDInterceptor.h"
+#include "system/SystemPermissionsService.h"
 
 namespace nuvora {
 
+template <class T, class... Args>
+T& AppComposition::make(std::unique_ptr<T>& slot, Args&&... args) {
+    slot = std::make_unique<T>(std::forward<Args>(args)...);
+    T* instance = slot.get();
+    Shared<T>::install(instance);
+    uninstall_.push_back([instance] { Shared<T>::uninstall(instance); });
+    return *instance;
+}
+
 AppComposition::AppComposition() : platform_(makeLinuxPlatform(scheduler_)) {
-    settings_ = std::make_unique<AppSettings>(*platform_.settings);
-    Shared<AppSettings>::install(settings_.get());
-    launchAtLogin_ = std::make_unique<LaunchAtLoginService>(*platform_.loginItem, *platform_.log);
-    Shared<LaunchAtLoginService>::install(launchAtLogin_.get());
+    AppSettings& settings = make(settings_, *platform_.settings);
+    make(launchAtLogin_, *platform_.loginItem, *platform_.log);
+    make(interceptor_, settings);
+    make(permissions_);
+    make(update_);
+}
+
+IslandViewModel& AppComposition::viewModel() {
+    if (viewModel_) return *viewModel_;
+    // The services the view model reads, in the order it takes them.
+    MediaMonitor& media = make(media_);
+    AudioMonitor& audio = make(audio_);
+    BrightnessMonitor& brightness = make(brightness_);
+    BatteryMonitor& battery = make(battery_);
+    CalendarService& calendar = make(calendar_);
+    WeatherService& weather = make(weather_);
+    TimerService& timer = make(timer_, scheduler_);
+    DownloadMonitor& download = make(download_);
+    ClipboardMonitor& clipboard = make(clipboard_);
+    FileShelfService& shelf = make(shelf_);
+    PrivacyActivityMonitor& privacy = make(privacy_);
+    ConnectivityMonitor& connectivity = make(connectivity_);
+    return make(viewModel_, IslandViewModel::Dependencies{*settings_, media, audio, brightness, battery, calendar,
+                                                          weather, timer, download, clipboard, shelf, privacy,
+                                                          connectivity, *permissions_, scheduler_, clock_,
+                                                          *platform_.screens, *platform_.workspace,
+                                                          *platform_.haptics});
 }
 
 AppComposition::~AppComposition() {
-    Shared<LaunchAtLoginService>::uninstall(launchAtLogin_.get());
-    Shared<AppSettings>::uninstall(settings_.get());
+    for (auto it = uninstall_.rbegin(); it != uninstall_.rend(); ++it) (*it)();
+    // Members go in reverse order of declaration: the view model before the
+    // services it reads, the services before the platform.
+    viewModel_.reset();
     platform_.settings->flush();
     executor_.waitForDone();
 }

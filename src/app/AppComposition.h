@@ -1,19 +1,38 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/Clock.h"
 #include "base/QtScheduler.h"
 #include "base/ThreadPoolExecutor.h"
-#include "core/AppSettings.h"
-#include "core/LaunchAtLoginService.h"
 #include "platform/Platform.h"
 
 namespace nuvora {
 
+class AppSettings;
+class AudioMonitor;
+class BatteryMonitor;
+class BrightnessMonitor;
+class CalendarService;
+class ClipboardMonitor;
+class ConnectivityMonitor;
+class DownloadMonitor;
+class FileShelfService;
+class IslandViewModel;
+class LaunchAtLoginService;
+class MediaMonitor;
+class PrivacyActivityMonitor;
+class SystemHUDInterceptor;
+class SystemPermissionsService;
+class TimerService;
+class UpdateService;
+class WeatherService;
+
 // The composition root: builds the Linux platform set, then the shared
-// instances in start-up order, installs them as X::shared(), and takes them down
-// in reverse order.
+// instances in start-up order, installs each as X::shared(), and takes them
+// down in reverse order.
 class AppComposition final {
 public:
     AppComposition();
@@ -24,14 +43,40 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     Clock& clock() { return clock_; }
     Executor& executor() { return executor_; }
+    Platform& platform() { return platform_; }
+
+    // Built on first use, as the first view that needs it does.
+    IslandViewModel& viewModel();
 
 private:
+    template <class T, class... Args>
+    T& make(std::unique_ptr<T>& slot, Args&&... args);
+
     QtScheduler scheduler_;
     SystemClock clock_;
     ThreadPoolExecutor executor_;
     Platform platform_;
+
     std::unique_ptr<AppSettings> settings_;
     std::unique_ptr<LaunchAtLoginService> launchAtLogin_;
+    std::unique_ptr<SystemHUDInterceptor> interceptor_;
+    std::unique_ptr<SystemPermissionsService> permissions_;
+    std::unique_ptr<UpdateService> update_;
+    std::unique_ptr<MediaMonitor> media_;
+    std::unique_ptr<AudioMonitor> audio_;
+    std::unique_ptr<BrightnessMonitor> brightness_;
+    std::unique_ptr<BatteryMonitor> battery_;
+    std::unique_ptr<CalendarService> calendar_;
+    std::unique_ptr<WeatherService> weather_;
+    std::unique_ptr<TimerService> timer_;
+    std::unique_ptr<DownloadMonitor> download_;
+    std::unique_ptr<ClipboardMonitor> clipboard_;
+    std::unique_ptr<FileShelfService> shelf_;
+    std::unique_ptr<PrivacyActivityMonitor> privacy_;
+    std::unique_ptr<ConnectivityMonitor> connectivity_;
+    std::unique_ptr<IslandViewModel> viewModel_;
+
+    std::vector<std::function<void()>> uninstall_;
 };
 
 }  // namespace nuvora

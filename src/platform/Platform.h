@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "platform/Haptics.h"
 #include "platform/LogSink.h"
 #include "platform/LoginItem.h"
+#include "platform/Screens.h"
 #include "platform/SettingsBackend.h"
+#include "platform/Workspace.h"
 
 namespace nuvora {
 
@@ -16,6 +19,9 @@ struct Platform {
     std::unique_ptr<SettingsBackend> settings;
     std::unique_ptr<LoginItem> loginItem;
     std::unique_ptr<LogSink> log;
+    std::unique_ptr<Screens> screens;
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<Haptics> haptics;
 };
 
 // The Linux implementations, each reading the real desktop.

@@ -26,7 +26,7 @@ struct ScreenInfo {
     friend bool operator==(const ScreenInfo&, const ScreenInfo&) = default;
 };
 
-// The displays, the pointer, and changes of either.
+// The displays and their changes, and the pointer.
 class Screens {
 public:
     virtual ~Screens() = default;

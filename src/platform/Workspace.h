@@ -16,7 +16,8 @@ public:
     virtual ~Workspace() = default;
     // The identifier of the frontmost application; empty when none or unknown.
     virtual QString frontmostApplicationID() const = 0;
-    // Fires with the new identifier each time another application comes to the front.
+    // Fires with the new identifier each time another application comes to the
+    // front, and with an empty one when nothing is in front any more.
     Signal<QString> applicationActivated;
     // Brings the application to the front, starting it if needed; false when it
     // is not installed.

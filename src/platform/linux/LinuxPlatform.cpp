@@ -4,7 +4,10 @@
 
 #include "platform/Platform.h"
 #include "platform/linux/JsonSettingsBackend.h"
+#include "platform/linux/NullHaptics.h"
+#include "platform/linux/QtScreens.h"
 #include "platform/linux/StderrLogSink.h"
+#include "platform/linux/X11Workspace.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
 namespace nuvora {
@@ -16,6 +19,9 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (config.isEmpty()) config = QDir::homePath() + QStringLiteral("/.config");
     p.loginItem = std::make_unique<XdgAutostartLoginItem>(config, QCoreApplication::applicationFilePath());
+    p.screens = std::make_unique<QtScreens>();
+    p.workspace = std::make_unique<X11Workspace>(DesktopApplicationLauncher());
+    p.haptics = std::make_unique<NullHaptics>();
     return p;
 }
 

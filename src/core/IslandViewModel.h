@@ -1,0 +1,183 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include "base/Lifetime.h"
+#include "base/Published.h"
+#include "base/Task.h"
+#include "core/ActiveLiveActivity.h"
+#include "core/HUDAlert.h"
+#include "core/IslandPresentationState.h"
+#include "core/LiveCallActivity.h"
+#include "core/LiveFlightActivity.h"
+#include "core/LiveSportsActivity.h"
+#include "platform/Screens.h"
+#include "ui/Spring.h"
+
+namespace nuvora {
+
+class AppSettings;
+class AudioMonitor;
+class BatteryMonitor;
+class BrightnessMonitor;
+class CalendarService;
+class ClipboardMonitor;
+class Clock;
+class ConnectivityMonitor;
+class DownloadMonitor;
+class FileShelfService;
+class Haptics;
+class MediaMonitor;
+class PrivacyActivityMonitor;
+class Scheduler;
+class SystemPermissionsService;
+class TimerService;
+class WeatherService;
+class Workspace;
+
+// The island's state machine: decides what the island shows at every moment,
+// derives the ordered live activities from the services, and holds the hover,
+// gesture and glow flags the views animate. Main thread only.
+//
+// Every presentation change is made inside an animation scope (ui/Animation.h)
+// with the spring that goes with it, so the views know how to move.
+class IslandViewModel final {
+public:
+    // The shared instances it reads, in the order the composition root makes
+    // them, and the facilities it acts through.
+    struct Dependencies {
+        AppSettings& settings;
+        MediaMonitor& media;
+        AudioMonitor& audio;
+        BrightnessMonitor& brightness;
+        BatteryMonitor& battery;
+        CalendarService& calendar;
+        WeatherService& weather;
+        TimerService& timer;
+        DownloadMonitor& download;
+        ClipboardMonitor& clipboard;
+        FileShelfService& shelf;
+        PrivacyActivityMonitor& privacy;
+        ConnectivityMonitor& connectivity;
+        SystemPermissionsService& permissions;
+        Scheduler& scheduler;
+        Clock& clock;
+        Screens& screens;
+        Workspace& workspace;
+        Haptics& haptics;
+    };
+
+    explicit IslandViewModel(const Dependencies& deps);
+    IslandViewModel(const IslandViewModel&) = delete;
+    IslandViewModel& operator=(const IslandViewModel&) = delete;
+
+    static IslandViewModel& shared();
+
+    // Published state, in declaration order.
+    Published<IslandPresentationState> presentation;
+    Published<bool> isHovered{false};
+    Published<bool> isIdleBouncing{false};
+    Published<bool> isSplitRecoiling{false};
+    Published<bool> isLiveActivityHiddenBySwipe{false};
+    Published<bool> isSiriGlowActive{false};
+    Published<QString> frontmostBundleID;
+    // Clickable size in points, written by the container view.
+    QSizeF currentInteractiveSize{124, 34};
+    Published<double> hardwareNotchWidth{196};
+    Published<double> hardwareNotchHeight{33};
+    Published<bool> hasPhysicalNotch{false};
+    Published<std::optional<LiveCallActivity>> activeCall;
+    Published<std::optional<LiveSportsActivity>> activeSports;
+    Published<std::optional<LiveFlightActivity>> activeFlight;
+
+    AppSettings& settings;
+    MediaMonitor& media;
+    AudioMonitor& audio;
+    BrightnessMonitor& brightness;
+    BatteryMonitor& battery;
+    CalendarService& calendar;
+    WeatherService& weather;
+    TimerService& timer;
+    DownloadMonitor& download;
+    ClipboardMonitor& clipboard;
+    FileShelfService& shelf;
+    PrivacyActivityMonitor& privacy;
+    ConnectivityMonitor& connectivity;
+    SystemPermissionsService& permissions;
+
+    // The live activities in priority order, built afresh on each read.
+    std::vector<ActiveLiveActivity> activeActivities() const;
+    std::optional<ActiveLiveActivity> primaryActivity() const;
+    std::optional<ActiveLiveActivity> secondaryActivity() const;
+    std::optional<ActiveLiveActivity> tertiaryActivity() const;
+    bool hasAnyLiveActivity() const;
+    bool hasDuoActivities() const;
+    bool hasTrioActivities() const;
+    bool hasLiveMedia() const;
+    bool isExpanded() const { return presentation.get().isExpanded(); }
+
+    // Measures the camera housing of the screen (none: the main screen).
+    void detectPhysicalNotch(const std::optional<ScreenInfo>& screen = std::nullopt);
+
+    // Brings a resting island (idle or compact) into line with the activities.
+    void reconcileBaselineState();
+    // Shows the alert for duration seconds; while expanded only volume and
+    // brightness alerts go on.
+    void showHUD(const HUDAlert& alert, double duration = 2.0);
+    void collapse();
+    void expand(ActiveLiveActivity activity);
+    void toggleExpand();
+
+    // Gestures.
+    void triggerHaptic();
+    void setHovered(bool hovered);
+    void handleTap();
+    void handleLongPress();
+    void handleHorizontalSwipe(bool forward);
+    void openActiveApp();
+    void triggerIdleBounce();
+    void triggerSplitRecoil();
+    void triggerSiriGlow(double duration = 4.5);
+
+    // Developer demos.
+    void triggerFaceIDSequence();
+    void triggerLockScreenSequence();
+    void triggerAirDropSequence();
+    void toggleDemoCall();
+    void toggleDemoSports();
+    void toggleDemoFlight();
+
+    // The bundle identifier of a call application's name, for the two call
+    // tables; nothing for a name neither table knows.
+    static std::optional<QString> callAppBundleID(const QString& appName);
+
+private:
+    bool isMediaAppFrontmost() const;
+    bool isCallAppFrontmost() const;
+    IslandPresentationState restingPresentation() const;
+    void setPresentation(IslandPresentationState state, const Spring& spring);
+    void airDropStep(int index);
+
+    Scheduler& scheduler_;
+    Clock& clock_;
+    Screens& screens_;
+    Workspace& workspace_;
+    Haptics& haptics_;
+
+    TaskSlot hudDismissTask_;
+    TaskSlot hoverExpandTask_;
+    TaskSlot hoverCollapseTask_;
+    TaskSlot siriDismissTask_;
+    TaskSlot spectrumIdleStopTask_;
+
+    int lastActivityCount_ = 0;
+    bool lastMutedState_ = false;
+
+    Lifetime life_;
+};
+
+}  // namespace nuvora

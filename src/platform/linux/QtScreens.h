@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+#include "platform/Screens.h"
+
+class QObject;
+class QScreen;
+
+namespace nuvora {
+
+// The displays as Qt reports them. Linux reports no camera housing, so every
+// display has a top inset of 0 and no strips beside one.
+class QtScreens final : public Screens {
+public:
+    // Needs a QGuiApplication; without one every answer is empty and nothing fires.
+    QtScreens();
+    ~QtScreens() override;
+
+    std::vector<ScreenInfo> screens() const override;
+    std::optional<ScreenInfo> mainScreen() const override;
+    QPointF pointerLocation() const override;
+
+    // The name a display is listed and stored under: the monitor's model with
+    // its connector in brackets ("DELL U2720Q (DP-1)"); the manufacturer stands
+    // in for a missing model; the connector alone when the monitor reports
+    // neither. The connector keeps two identical monitors apart, and both parts
+    // survive restarts as long as the monitor stays on its port.
+    static QString displayName(const QString& connector, const QString& manufacturer, const QString& model);
+    static ScreenInfo infoFor(const QScreen& screen);
+
+private:
+    void watch(QScreen* screen);
+
+    std::unique_ptr<QObject> context_;
+};
+
+}  // namespace nuvora

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMimeData>
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "base/Signal.h"
+
+namespace nuvora {
+
+// One entry of a context menu a view offers; the host shows it as a real menu.
+struct MenuItem {
+    QString title;
+    std::function<void()> action;
+    bool isSeparator = false;
+    bool isChecked = false;  // drawn with a check mark when checkable
+    bool isCheckable = false;
+};
+
+// A view tree hosted by a window widget: the widget forwards size, painting
+// and pointer input, and repaints when the view asks. Coordinates are the
+// host's, in points, origin top left.
+class HostedView {
+public:
+    virtual ~HostedView() = default;
+
+    virtual void paint(QPainter& painter, const QSizeF& size) = 0;
+
+    // Pointer input over the host. pressed/released carry the left button;
+    // secondary clicks arrive as contextMenu().
+    virtual void pointerMoved(const QPointF& /*position*/) {}
+    virtual void pointerLeft() {}
+    virtual void pointerPressed(const QPointF& /*position*/) {}
+    virtual void pointerReleased(const QPointF& /*position*/) {}
+    virtual std::vector<MenuItem> contextMenu(const QPointF& /*position*/) { return {}; }
+
+    // Drag and drop of files and other data.
+    virtual bool acceptsDrop(const QMimeData& /*data*/, const QPointF& /*position*/) { return false; }
+    virtual void drop(const QMimeData& /*data*/, const QPointF& /*position*/) {}
+
+    // The view's drawing changed; the host repaints.
+    Signal<> needsDisplay;
+};
+
+}  // namespace nuvora

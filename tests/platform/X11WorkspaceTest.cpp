@@ -1,0 +1,312 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/linux/X11Workspace.h"
+#include "support/FakeWorkspace.h"
+
+namespace nuvora::testing {
+namespace {
+
+struct Started {
+    QString program;
+    QStringList arguments;
+};
+
+// Runs the Qt event loop until pred holds. It blocks on events, not on the
+// clock; the deadline only bounds a broken round trip to the X server.
+template <class Pred>
+bool pumpUntil(Pred pred) {
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool expired = false;
+    QObject::connect(&deadline, &QTimer::timeout, [&] { expired = true; });
+    deadline.start(5000);
+    for (int turns = 0; !pred() && !expired && turns < 10000; ++turns) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return pred();
+}
+
+// A private X server and a client of its own that plays the window manager's
+// part: it creates windows and sets the root properties.
+class X11WorkspaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+        server.setProgram(xvfb);
+        // -displayfd 1: the server picks a free display and prints its number.
+        server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("320x240x24")});
+        server.setProcessChannelMode(QProcess::SeparateChannels);
+        server.start();
+        ASSERT_TRUE(server.waitForStarted(5000));
+        QByteArray out;
+        while (!out.contains('\n') && server.waitForReadyRead(5000)) out += server.readAllStandardOutput();
+        ASSERT_TRUE(out.contains('\n')) << server.readAllStandardError().toStdString();
+        display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+
+        conn = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(conn), 0);
+        root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
+        activeWindow = atom("_NET_ACTIVE_WINDOW");
+    }
+
+    void TearDown() override {
+        if (conn != nullptr) xcb_disconnect(conn);
+        if (server.state() != QProcess::NotRunning) {
+            server.terminate();
+            if (!server.waitForFinished(5000)) {
+                server.kill();
+                server.waitForFinished(5000);
+            }
+        }
+    }
+
+    xcb_atom_t atom(const char* name) {
+        auto cookie = xcb_intern_atom(conn, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+        auto* reply = xcb_intern_atom_reply(conn, cookie, nullptr);
+        const xcb_atom_t a = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return a;
+    }
+
+    xcb_window_t window() {
+        const xcb_window_t w = xcb_generate_id(conn);
+        xcb_create_window(conn, XCB_COPY_FROM_PARENT, w, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        return w;
+    }
+
+    void setBytes(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, const QByteArray& bytes) {
+        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, property, type, 8, static_cast<std::uint32_t>(bytes.size()),
+                            bytes.constData());
+    }
+    void setWmClass(xcb_window_t w, const char* instance, const char* windowClass) {
+        QByteArray bytes = QByteArray(instance) + '\0' + QByteArray(windowClass) + '\0';
+        setBytes(w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, bytes);
+    }
+    void set32(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, const std::vector<std::uint32_t>& values) {
+        xcb_change_property(conn, XCB_PROP_MODE_REPLACE, w, property, type, 32,
+                            static_cast<std::uint32_t>(values.size()), values.data());
+    }
+    void makeActive(xcb_window_t w) {
+        set32(root, activeWindow, XCB_ATOM_WINDOW, {w});
+        xcb_flush(conn);
+    }
+    // Waits until the server has handled everything sent so far.
+    void sync() {
+        std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
+    }
+
+    X11Workspace workspace(std::vector<Started>* started = nullptr, QStringList dirs = {}) {
+        return X11Workspace(
+            DesktopApplicationLauncher(
+                std::move(dirs),
+                [started](const QString& program, const QStringList& arguments) {
+                    if (started != nullptr) started->push_back({program, arguments});
+                    return true;
+                },
+                [](const QString& name) { return name == QLatin1String("gio") ? QStringLiteral("/bin/gio") : QString(); }),
+            display);
+    }
+
+    QProcess server;
+    QString display;
+    xcb_connection_t* conn = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_atom_t activeWindow = XCB_ATOM_NONE;
+};
+
+TEST_F(X11WorkspaceTest, TheActiveWindowsClassNamesTheFrontmostApplication) {
+    const xcb_window_t spotify = window();
+    setWmClass(spotify, "spotify", "Spotify");
+    makeActive(spotify);
+    sync();
+
+    auto ws = workspace();
+    ASSERT_TRUE(ws.isConnected());
+    EXPECT_EQ(ws.frontmostApplicationID(), QStringLiteral("com.spotify.client"));
+}
+
+TEST_F(X11WorkspaceTest, ActivationFiresOncePerChangeOfApplication) {
+    const xcb_window_t spotify = window();
+    setWmClass(spotify, "spotify", "Spotify");
+    const xcb_window_t otherSpotify = window();
+    setWmClass(otherSpotify, "spotify", "Spotify");
+    const xcb_window_t firefox = window();
+    setWmClass(firefox, "Navigator", "firefox");
+    makeActive(spotify);
+    sync();
+
+    auto ws = workspace();
+    QStringList fired;
+    auto connection = ws.applicationActivated.connect([&](const QString& id) { fired << id; });
+
+    // Rewritten with the same window, then another window of the same
+    // application: no change of application, so nothing fires for them.
+    makeActive(spotify);
+    makeActive(otherSpotify);
+    makeActive(firefox);
+    ASSERT_TRUE(pumpUntil([&] { return !fired.isEmpty(); }));
+    EXPECT_EQ(fired, QStringList{QStringLiteral("org.mozilla.firefox")});
+    EXPECT_EQ(ws.frontmostApplicationID(), QStringLiteral("org.mozilla.firefox"));
+
+    makeActive(XCB_WINDOW_NONE);
+    ASSERT_TRUE(pumpUntil([&] { return fired.size() == 2; }));
+    EXPECT_EQ(fired.at(1), QString()) << "nothing in front any more";
+    EXPECT_EQ(ws.frontmostApplicationID(), QString());
+
+    makeActive(spotify);
+    ASSERT_TRUE(pumpUntil([&] { return fired.size() == 3; }));
+    EXPECT_EQ(fired.at(2), QStringLiteral("com.spotify.client"));
+}
+
+TEST_F(X11WorkspaceTest, GtkApplicationIdProcessAndOwnerWindowAreFallbacks) {
+    const xcb_window_t zoom = window();
+    setBytes(zoom, atom("_GTK_APPLICATION_ID"), atom("UTF8_STRING"), "us.zoom.Zoom");
+    const xcb_window_t ourProcess = window();
+    set32(ourProcess, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, {static_cast<std::uint32_t>(getpid())});
+    const xcb_window_t spotify = window();
+    setWmClass(spotify, "spotify", "Spotify");
+    const xcb_window_t dialog = window();
+    set32(dialog, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, {spotify});
+    const xcb_window_t nameless = window();
+
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    ASSERT_TRUE(comm.open(QIODevice::ReadOnly));
+    const QString ownName = QString::fromUtf8(comm.readAll()).trimmed();
+
+    auto ws = workspace();
+    QStringList fired;
+    auto connection = ws.applicationActivated.connect([&](const QString& id) { fired << id; });
+    const std::pair<xcb_window_t, QString> steps[] = {
+        {zoom, QStringLiteral("us.zoom.xos")},
+        {ourProcess, ownName},
+        {dialog, QStringLiteral("com.spotify.client")},
+        {nameless, QString()},
+    };
+    for (const auto& [w, expected] : steps) {
+        const auto before = fired.size();
+        makeActive(w);
+        ASSERT_TRUE(pumpUntil([&] { return fired.size() > before; })) << expected.toStdString();
+        EXPECT_EQ(fired.last(), expected);
+    }
+}
+
+TEST_F(X11WorkspaceTest, OpeningARunningApplicationAsksTheWindowManagerToActivateIt) {
+    const xcb_window_t spotify = window();
+    setWmClass(spotify, "spotify", "Spotify");
+    const xcb_window_t firefox = window();
+    setWmClass(firefox, "Navigator", "firefox");
+    set32(root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, {activeWindow});
+    set32(root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, {spotify, firefox});
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &mask);
+    sync();
+
+    std::vector<Started> started;
+    auto ws = workspace(&started);
+    EXPECT_TRUE(ws.openApplication(QStringLiteral("com.spotify.client")));
+    EXPECT_TRUE(started.empty());
+
+    // The request was handled before openApplication returned, so its message
+    // is already on its way to us.
+    sync();
+    bool seen = false;
+    while (xcb_generic_event_t* ev = xcb_poll_for_event(conn)) {
+        if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto* msg = reinterpret_cast<const xcb_client_message_event_t*>(ev);
+            if (msg->type == activeWindow) {
+                seen = true;
+                EXPECT_EQ(msg->window, spotify);
+                EXPECT_EQ(msg->format, 32);
+                EXPECT_EQ(msg->data.data32[0], 2u);
+            }
+        }
+        std::free(ev);
+    }
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(X11WorkspaceTest, WithoutARunningWindowTheApplicationIsStartedFromItsDesktopFile) {
+    QTemporaryDir apps;
+    QFile f(apps.filePath(QStringLiteral("spotify.desktop")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nExec=spotify %U\n");
+    f.close();
+    // A window of it exists, but no window manager that could activate it.
+    const xcb_window_t spotify = window();
+    setWmClass(spotify, "spotify", "Spotify");
+    set32(root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW, {spotify});
+    sync();
+
+    std::vector<Started> started;
+    auto ws = workspace(&started, {apps.path()});
+    EXPECT_TRUE(ws.openApplication(QStringLiteral("com.spotify.client")));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, QStringLiteral("/bin/gio"));
+    EXPECT_EQ(started[0].arguments, (QStringList{QStringLiteral("launch"), f.fileName()}));
+
+    EXPECT_FALSE(ws.openApplication(QStringLiteral("com.hnc.Discord")));
+    EXPECT_FALSE(ws.openApplication(QString()));
+    EXPECT_EQ(started.size(), 1u);
+}
+
+TEST_F(X11WorkspaceTest, ADisplayThatGoesAwayFallsSilent) {
+    const xcb_window_t spotify = window();
+    setWmClass(spotify, "spotify", "Spotify");
+    makeActive(spotify);
+    sync();
+    auto ws = workspace();
+    int fired = 0;
+    auto connection = ws.applicationActivated.connect([&](const QString&) { ++fired; });
+    ASSERT_EQ(ws.frontmostApplicationID(), QStringLiteral("com.spotify.client"));
+
+    server.kill();
+    ASSERT_TRUE(server.waitForFinished(5000));
+    ASSERT_TRUE(pumpUntil([&] { return !ws.isConnected(); }));
+    EXPECT_EQ(ws.frontmostApplicationID(), QString());
+    EXPECT_EQ(fired, 0);
+    EXPECT_FALSE(ws.openApplication(QStringLiteral("com.spotify.client")));
+}
+
+TEST(X11WorkspaceWithoutDisplayTest, AnswersEmptyAndNeverFires) {
+    X11Workspace ws(DesktopApplicationLauncher({}, [](const QString&, const QStringList&) { return true; },
+                                               [](const QString&) { return QString(); }),
+                    QStringLiteral(":65000"));
+    EXPECT_FALSE(ws.isConnected());
+    EXPECT_EQ(ws.frontmostApplicationID(), QString());
+    EXPECT_FALSE(ws.openApplication(QStringLiteral("com.spotify.client")));
+}
+
+TEST(FakeWorkspaceTest, RecordsOpensAndFiresActivations) {
+    FakeWorkspace fake;
+    QStringList fired;
+    auto connection = fake.applicationActivated.connect([&](const QString& id) { fired << id; });
+    fake.activate(QStringLiteral("us.zoom.xos"));
+    EXPECT_EQ(fake.frontmostApplicationID(), QStringLiteral("us.zoom.xos"));
+    EXPECT_EQ(fired, QStringList{QStringLiteral("us.zoom.xos")});
+    fake.openResult = false;
+    EXPECT_FALSE(fake.openApplication(QStringLiteral("com.vng.zalo")));
+    EXPECT_EQ(fake.openedApplications, QStringList{QStringLiteral("com.vng.zalo")});
+}
+
+}  // namespace
+}  // namespace nuvora::testing

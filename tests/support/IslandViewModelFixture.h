@@ -1,0 +1,92 @@
+#pragma once
+
+#include <vector>
+
+#include "core/AppSettings.h"
+#include "core/IslandViewModel.h"
+#include "media/AudioMonitor.h"
+#include "media/MediaMonitor.h"
+#include "services/CalendarService.h"
+#include "services/ClipboardMonitor.h"
+#include "services/DownloadMonitor.h"
+#include "services/FileShelfService.h"
+#include "services/TimerService.h"
+#include "services/WeatherService.h"
+#include "support/FakeHaptics.h"
+#include "support/FakeScreens.h"
+#include "support/FakeSettingsBackend.h"
+#include "support/FakeWorkspace.h"
+#include "support/ManualScheduler.h"
+#include "system/BatteryMonitor.h"
+#include "system/BrightnessMonitor.h"
+#include "system/ConnectivityMonitor.h"
+#include "system/PrivacyActivityMonitor.h"
+#include "system/SystemPermissionsService.h"
+#include "ui/Animation.h"
+
+namespace nuvora::testing {
+
+// A view model on virtual time, with every service it reads built for real and
+// the platform faked.
+struct IslandViewModelFixture {
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    FakeSettingsBackend store;
+    AppSettings settings{store};
+    FakeScreens screens;
+    FakeWorkspace workspace;
+    FakeHaptics haptics;
+    MediaMonitor media;
+    AudioMonitor audio;
+    BrightnessMonitor brightness;
+    BatteryMonitor battery;
+    CalendarService calendar;
+    WeatherService weather;
+    TimerService timer{scheduler};
+    DownloadMonitor download;
+    ClipboardMonitor clipboard;
+    FileShelfService shelf;
+    PrivacyActivityMonitor privacy;
+    ConnectivityMonitor connectivity;
+    SystemPermissionsService permissions;
+    std::unique_ptr<IslandViewModel> vm;
+
+    // Presentations as assigned, with the animation that went with each.
+    struct Change {
+        IslandPresentationState state;
+        std::optional<Animation> animation;
+    };
+    std::vector<Change> changes;
+    Connection recorder;
+
+    IslandViewModelFixture() {
+        screens.list = {FakeScreens::screen(QStringLiteral("Built-in"), QRectF(0, 0, 1512, 982), 25)};
+        build();
+    }
+    int hapticCount() const { return haptics.alignmentFeedbackCount; }
+
+    void build() {
+        vm = std::make_unique<IslandViewModel>(IslandViewModel::Dependencies{
+            settings, media, audio, brightness, battery, calendar, weather, timer, download, clipboard, shelf, privacy,
+            connectivity, permissions, scheduler, clock, screens, workspace, haptics});
+        changes.clear();
+        recorder = vm->presentation.subscribe(
+            [this](const IslandPresentationState& s) { changes.push_back({s, AnimationScope::current()}); });
+    }
+
+    void playMusic(const QString& source = QStringLiteral("Spotify"), bool demo = false) {
+        MediaTrack t = MediaTrack::empty();
+        t.title = QStringLiteral("Song");
+        t.artist = QStringLiteral("Artist");
+        t.sourceApp = source;
+        t.isPlaying = true;
+        t.isDemo = demo;
+        media.track = t;
+    }
+    void runTimer() { timer.start(300, QStringLiteral("Timer")); }
+
+    const IslandPresentationState& presentation() const { return vm->presentation.get(); }
+    void advance(double s) { scheduler.advanceSeconds(s); }
+};
+
+}  // namespace nuvora::testing
