@@ -1,11 +1,16 @@
 #include "app/AppComposition.h"
 
+#include <QCoreApplication>
+
 #include "base/Shared.h"
+#include "core/AppDelegate.h"
 #include "core/AppSettings.h"
+#include "core/GlobalHotkeyManager.h"
 #include "core/IslandViewModel.h"
 #include "core/LaunchAtLoginService.h"
 #include "media/AudioMonitor.h"
 #include "media/MediaMonitor.h"
+#include "onboarding/OnboardingView.h"
 #include "services/CalendarService.h"
 #include "services/ClipboardMonitor.h"
 #include "services/DownloadMonitor.h"
@@ -13,12 +18,15 @@
 #include "services/TimerService.h"
 #include "services/UpdateService.h"
 #include "services/WeatherService.h"
+#include "settings/SettingsView.h"
 #include "system/BatteryMonitor.h"
 #include "system/BrightnessMonitor.h"
 #include "system/ConnectivityMonitor.h"
 #include "system/PrivacyActivityMonitor.h"
 #include "system/SystemHUDInterceptor.h"
 #include "system/SystemPermissionsService.h"
+#include "window/IslandContainerView.h"
+#include "window/IslandWindowController.h"
 
 namespace nuvora {
 
@@ -37,6 +45,45 @@ AppComposition::AppComposition() : platform_(makeLinuxPlatform(scheduler_)) {
     make(interceptor_, settings);
     make(permissions_);
     make(update_);
+
+    AppDelegate::Dependencies deps{
+        settings,
+        scheduler_,
+        *platform_.screens,
+        *platform_.presence,
+        *platform_.tray,
+        [this]() -> IslandViewModel& { return viewModel(); },
+        [this] { permissions_->refreshStatuses(); },
+        [this] { registerHotkeys(); },
+        [this](bool showHUDIfNew, bool manual) { update_->checkForUpdates(showHUDIfNew, manual); },
+        [this] { showIslandWindow(); },
+        [this] { interceptor_->start(); },
+        [this](std::function<void()> onClose, std::function<void()> onFinish) -> std::unique_ptr<QWidget> {
+            return std::make_unique<OnboardingView>(*settings_, viewModel(), std::move(onClose), std::move(onFinish));
+        },
+        [this]() -> std::unique_ptr<QWidget> { return std::make_unique<SettingsView>(*settings_); },
+        [] { QCoreApplication::quit(); },
+    };
+    delegate_ = std::make_unique<AppDelegate>(std::move(deps));
+}
+
+// The island's panel is built when it is first shown.
+void AppComposition::showIslandWindow() {
+    if (!islandWindow_) {
+        IslandViewModel& vm = viewModel();
+        islandRoot_ = std::make_unique<IslandContainerView>(vm, scheduler_, clock_);
+        make(islandWindow_, IslandWindowController::Dependencies{vm, *settings_, *platform_.screens,
+                                                                 *platform_.panelWindows, *platform_.globalClicks,
+                                                                 scheduler_, clock_, *islandRoot_});
+    }
+    islandWindow_->show();
+}
+
+void AppComposition::registerHotkeys() {
+    if (!hotkeys_) {
+        make(hotkeys_, *platform_.hotkeys, viewModel(), *settings_, scheduler_, [] { return AppDelegate::shared(); });
+    }
+    hotkeys_->registerAll();
 }
 
 IslandViewModel& AppComposition::viewModel() {
@@ -62,6 +109,13 @@ IslandViewModel& AppComposition::viewModel() {
 }
 
 AppComposition::~AppComposition() {
+    // The delegate's windows and tray item, the island and the hot keys go
+    // before the view model and the services they show.
+    delegate_.reset();
+    islandWindow_.reset();
+    islandRoot_.reset();
+    if (hotkeys_) hotkeys_->unregisterAll();
+    hotkeys_.reset();
     for (auto it = uninstall_.rbegin(); it != uninstall_.rend(); ++it) (*it)();
     // Members go in reverse order of declaration: the view model before the
     // services it reads, the services before the platform.

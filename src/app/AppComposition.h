@@ -11,6 +11,7 @@
 
 namespace nuvora {
 
+class AppDelegate;
 class AppSettings;
 class AudioMonitor;
 class BatteryMonitor;
@@ -20,7 +21,10 @@ class ClipboardMonitor;
 class ConnectivityMonitor;
 class DownloadMonitor;
 class FileShelfService;
+class GlobalHotkeyManager;
+class IslandContainerView;
 class IslandViewModel;
+class IslandWindowController;
 class LaunchAtLoginService;
 class MediaMonitor;
 class PrivacyActivityMonitor;
@@ -48,9 +52,16 @@ public:
     // Built on first use, as the first view that needs it does.
     IslandViewModel& viewModel();
 
+    AppDelegate& delegate() { return *delegate_; }
+
 private:
     template <class T, class... Args>
     T& make(std::unique_ptr<T>& slot, Args&&... args);
+
+    // What the launch calls of the island window and the hot keys; each
+    // builds its owner on first use.
+    void showIslandWindow();
+    void registerHotkeys();
 
     QtScheduler scheduler_;
     SystemClock clock_;
@@ -75,6 +86,10 @@ private:
     std::unique_ptr<PrivacyActivityMonitor> privacy_;
     std::unique_ptr<ConnectivityMonitor> connectivity_;
     std::unique_ptr<IslandViewModel> viewModel_;
+    std::unique_ptr<GlobalHotkeyManager> hotkeys_;
+    std::unique_ptr<IslandContainerView> islandRoot_;
+    std::unique_ptr<IslandWindowController> islandWindow_;
+    std::unique_ptr<AppDelegate> delegate_;
 
     std::vector<std::function<void()>> uninstall_;
 };

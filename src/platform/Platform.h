@@ -2,11 +2,16 @@
 
 #include <memory>
 
+#include "platform/AppPresence.h"
+#include "platform/GlobalClickMonitor.h"
 #include "platform/Haptics.h"
+#include "platform/HotkeyBackend.h"
 #include "platform/LogSink.h"
 #include "platform/LoginItem.h"
+#include "platform/PanelWindowSystem.h"
 #include "platform/Screens.h"
 #include "platform/SettingsBackend.h"
+#include "platform/StatusTray.h"
 #include "platform/Workspace.h"
 
 namespace nuvora {
@@ -22,6 +27,11 @@ struct Platform {
     std::unique_ptr<Screens> screens;
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<Haptics> haptics;
+    std::unique_ptr<HotkeyBackend> hotkeys;
+    std::unique_ptr<PanelWindowSystem> panelWindows;
+    std::unique_ptr<GlobalClickMonitor> globalClicks;
+    std::unique_ptr<StatusTray> tray;
+    std::unique_ptr<AppPresence> presence;
 };
 
 // The Linux implementations, each reading the real desktop.

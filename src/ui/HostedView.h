@@ -44,6 +44,11 @@ public:
     virtual bool acceptsDrop(const QMimeData& /*data*/, const QPointF& /*position*/) { return false; }
     virtual void drop(const QMimeData& /*data*/, const QPointF& /*position*/) {}
 
+    // Where the view takes clicks, in host coordinates, from its laid-out
+    // frames with their margins; empty when the view does not say, and the
+    // host then works it out itself.
+    virtual QRectF interactiveRect() const { return {}; }
+
     // The view's drawing changed; the host repaints.
     Signal<> needsDisplay;
 };

@@ -6,7 +6,12 @@
 #include "platform/linux/JsonSettingsBackend.h"
 #include "platform/linux/NullHaptics.h"
 #include "platform/linux/QtScreens.h"
+#include "platform/linux/QtStatusTray.h"
 #include "platform/linux/StderrLogSink.h"
+#include "platform/linux/X11AppPresence.h"
+#include "platform/linux/X11GlobalClickMonitor.h"
+#include "platform/linux/X11PanelWindowSystem.h"
+#include "platform/linux/X11HotkeyBackend.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
@@ -22,6 +27,11 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.screens = std::make_unique<QtScreens>();
     p.workspace = std::make_unique<X11Workspace>(DesktopApplicationLauncher());
     p.haptics = std::make_unique<NullHaptics>();
+    p.hotkeys = std::make_unique<X11HotkeyBackend>();
+    p.panelWindows = std::make_unique<X11PanelWindowSystem>();
+    p.globalClicks = std::make_unique<X11GlobalClickMonitor>();
+    p.tray = std::make_unique<QtStatusTray>();
+    p.presence = std::make_unique<X11AppPresence>();
     return p;
 }
 

@@ -1,0 +1,116 @@
+// Paint time of the island in each presentation at device pixel ratio 2, and
+// the cost of one animation frame (springs stepped, body painted) mid-morph.
+// `--dump DIR` also writes one PNG per presentation for a look.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "support/IslandViewModelFixture.h"
+#include "ui/Render.h"
+#include "window/IslandContainerView.h"
+
+using namespace nuvora;
+using namespace nuvora::testing;
+
+namespace {
+
+struct Scene {
+    IslandViewModelFixture f;
+    IslandContainerView view{*f.vm, f.scheduler, f.clock};
+};
+
+void prepare(Scene& s, int presentation) {
+    switch (presentation) {
+    case 0:
+        break;
+    case 1:
+        s.f.runTimer();
+        s.f.vm->reconcileBaselineState();
+        break;
+    case 2:
+        s.f.vm->expand(ActiveLiveActivity::media);
+        break;
+    case 3:
+        s.f.vm->showHUD(HUDAlert::volume(0.6f, false), 100);
+        break;
+    }
+    s.f.advance(2);
+}
+
+const char* kNames[] = {"idle", "compact", "expanded", "hud"};
+
+void paintOnce(IslandContainerView& view, QImage& image) {
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    view.paint(painter, IslandContainerView::kPanelSize);
+}
+
+QImage panelImage() {
+    QImage image(QSize(780 * 2, 340 * 2), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    return image;
+}
+
+void BM_Paint(benchmark::State& state) {
+    Scene s;
+    prepare(s, static_cast<int>(state.range(0)));
+    QImage image = panelImage();
+    for (auto _ : state) paintOnce(s.view, image);
+    state.SetLabel(kNames[state.range(0)]);
+}
+BENCHMARK(BM_Paint)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void BM_MorphFrame(benchmark::State& state) {
+    Scene s;
+    QImage image = panelImage();
+    bool expanded = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!s.view.isAnimating()) {
+            expanded = !expanded;
+            if (expanded) {
+                s.f.vm->expand(ActiveLiveActivity::timer);
+            } else {
+                s.f.vm->collapse();
+            }
+        }
+        state.ResumeTiming();
+        s.f.scheduler.advanceSeconds(1.0 / 60);  // steps the springs
+        paintOnce(s.view, image);
+    }
+}
+BENCHMARK(BM_MorphFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--dump") == 0) {
+            const QString dir = QString::fromLocal8Bit(argv[i + 1]);
+            QDir().mkpath(dir);
+            for (int p = 0; p < 4; ++p) {
+                Scene s;
+                prepare(s, p);
+                QImage image = panelImage();
+                image.fill(QColor(60, 90, 130));
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                s.view.paint(painter, IslandContainerView::kPanelSize);
+                painter.end();
+                image.save(dir + QStringLiteral("/island-") + QString::fromLatin1(kNames[p]) + QStringLiteral(".png"));
+            }
+            return 0;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Starts the real program the way a user does (onboarding already completed)
+# under a private X server with a fresh home folder, and checks that the island
+# is drawn at the top centre and nothing is drawn anywhere else.
+#   scripts/smoke.sh [program] [screen_probe]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=${1:-build/test/src/nuvora-island}
+probe=${2:-build/test/tests/screen_probe}
+background=3070A0
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME="$work/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$XDG_CONFIG_HOME/nuvora-island" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf '{ "hasCompletedOnboarding": true }\n' > "$XDG_CONFIG_HOME/nuvora-island/settings.json"
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "smoke: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+"$probe" background "$background"
+
+dbus-run-session -- "$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+# The island at rest: 8 points below the top edge, centred on the 1920-wide screen.
+expect() {  # expect X,Y COLOUR [X,Y COLOUR ...]: true when every point has its colour
+  while [ $# -ge 2 ]; do
+    [ "$("$probe" sample "$1")" = "$2" ] || return 1
+    shift 2
+  done
+}
+ok=""
+for _ in $(seq 100); do
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    echo "smoke: the program ended early"; cat "$work/app.log"; exit 1
+  fi
+  if expect 960,25 000000 920,25 000000 960,15 000000 960,38 000000; then ok=1; break; fi
+  sleep 0.2
+done
+[ -n "$ok" ] || { echo "smoke: no island at the top centre"; "$probe" sample 960,25 920,25 1000,25 960,10 960,40 900,25 1020,25 960,200; cat "$work/app.log"; exit 1; }
+
+# Nothing elsewhere: inside the island's window beside and below it (clear of
+# its soft shadow), and far away on the screen.
+sleep 1
+outside="600,25 1320,25 960,300 100,900 1800,40"
+ok=1
+for p in $outside; do expect "$p" "$background" || ok=""; done
+if [ -z "$ok" ]; then
+  echo "smoke: something is drawn outside the island:"
+  for p in $outside; do echo "  $p $("$probe" sample "$p")"; done
+  exit 1
+fi
+
+kill -TERM "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+echo "smoke: the island is shown at the top centre and nothing else is drawn"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QIcon>
+#include <QKeySequence>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace nuvora {
+
+// One row of the tray item's menu.
+struct StatusMenuEntry {
+    QString title;
+    QKeySequence shortcut;  // shown beside the title; empty: none
+    std::function<void()> action;
+};
+
+struct StatusItemSetup {
+    QIcon icon;
+    QString toolTip;
+    std::vector<StatusMenuEntry> menu;  // the menu the secondary click opens
+    std::function<void()> onTrigger;    // the primary click
+};
+
+// An item in the desktop's tray; destroying it removes it.
+class StatusItem {
+public:
+    virtual ~StatusItem() = default;
+};
+
+// The desktop's tray (the notification area).
+class StatusTray {
+public:
+    virtual ~StatusTray() = default;
+    // False when the desktop shows no tray; an item added then stays invisible
+    // until one appears.
+    virtual bool isAvailable() const = 0;
+    virtual std::unique_ptr<StatusItem> addItem(StatusItemSetup setup) = 0;
+};
+
+}  // namespace nuvora

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/StatusTray.h"
+
+class QMenu;
+class QSystemTrayIcon;
+
+namespace nuvora {
+
+// An item of QSystemTrayIcon (a StatusNotifierItem where the desktop hosts
+// them, else the X11 tray) with a QMenu.
+class QtStatusItem final : public StatusItem {
+public:
+    explicit QtStatusItem(StatusItemSetup setup);
+    ~QtStatusItem() override;
+    QtStatusItem(const QtStatusItem&) = delete;
+    QtStatusItem& operator=(const QtStatusItem&) = delete;
+
+    QSystemTrayIcon& trayIcon() const { return *icon_; }
+    QMenu& menu() const { return *menu_; }
+
+private:
+    StatusItemSetup setup_;
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<QSystemTrayIcon> icon_;  // declared last: gone before the menu it shows
+};
+
+class QtStatusTray final : public StatusTray {
+public:
+    bool isAvailable() const override;
+    std::unique_ptr<StatusItem> addItem(StatusItemSetup setup) override;
+};
+
+}  // namespace nuvora

@@ -1,0 +1,81 @@
+#include "platform/linux/X11TaskbarHint.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace nuvora {
+
+namespace {
+
+xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    if (reply == nullptr) return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+std::vector<xcb_atom_t> readStates(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+    std::vector<xcb_atom_t> atoms;
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (reply == nullptr) return atoms;
+    if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    std::free(reply);
+    return atoms;
+}
+
+}  // namespace
+
+X11TaskbarHint::X11TaskbarHint(xcb_connection_t* connection, xcb_window_t root)
+    : connection_(connection), root_(root) {
+    if (connection_ == nullptr || xcb_connection_has_error(connection_) != 0) {
+        connection_ = nullptr;
+        return;
+    }
+    netWmState_ = internAtom(connection_, "_NET_WM_STATE");
+    skipTaskbar_ = internAtom(connection_, "_NET_WM_STATE_SKIP_TASKBAR");
+}
+
+void X11TaskbarHint::setSkipTaskbar(xcb_window_t window, bool skip, bool mapped) {
+    if (connection_ == nullptr || window == XCB_WINDOW_NONE || netWmState_ == XCB_ATOM_NONE) return;
+    if (mapped) {
+        // The request the window-state convention prescribes: 1 adds, 0
+        // removes; source 1 is a normal application.
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = netWmState_;
+        event.data.data32[0] = skip ? 1 : 0;
+        event.data.data32[1] = skipTaskbar_;
+        event.data.data32[2] = 0;
+        event.data.data32[3] = 1;
+        xcb_send_event(connection_, 0, root_,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&event));
+    } else {
+        std::vector<xcb_atom_t> atoms = readStates(connection_, window, netWmState_);
+        std::erase(atoms, skipTaskbar_);
+        if (skip) atoms.push_back(skipTaskbar_);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, netWmState_, XCB_ATOM_ATOM, 32,
+                            static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    }
+    xcb_flush(connection_);
+}
+
+bool X11TaskbarHint::propertyHasSkipTaskbar(xcb_window_t window) const {
+    if (connection_ == nullptr) return false;
+    const std::vector<xcb_atom_t> atoms = readStates(connection_, window, netWmState_);
+    return std::find(atoms.begin(), atoms.end(), skipTaskbar_) != atoms.end();
+}
+
+}  // namespace nuvora

@@ -1,0 +1,528 @@
+#include "window/IslandContainerView.h"
+
+#include <QCoreApplication>
+#include <QLineF>
+#include <QUrl>
+
+#include <cmath>
+
+#include "base/Clock.h"
+#include "base/Scheduler.h"
+#include "core/AppDelegate.h"
+#include "core/AppSettings.h"
+#include "core/IslandViewModel.h"
+#include "media/MediaMonitor.h"
+#include "services/DownloadMonitor.h"
+#include "services/FileShelfService.h"
+#include "services/TimerService.h"
+#include "system/PrivacyActivityMonitor.h"
+#include "ui/Animation.h"
+#include "ui/Render.h"
+#include "views/expanded/ExpandedContentView.h"
+#include "views/hud/HUDContentView.h"
+#include "window/CompactContentView.h"
+#include "window/GlowViews.h"
+#include "window/IdleIslandContent.h"
+#include "window/IslandMorph.h"
+
+namespace nuvora {
+
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60.0;
+constexpr double kGlowFrameInterval = 1.0 / kAssistantGlowFrameRate;
+const QString kBodyId = QStringLiteral("island-body");
+const QString kIslandAction = QStringLiteral("island");
+
+std::pair<double, double> scaleFor(const IslandViewModel& vm) {
+    if (vm.isIdleBouncing.get()) return {1.11, 1.08};
+    if (vm.isSplitRecoiling.get()) return {1.04, 0.95};
+    return {1, 1};
+}
+
+}  // namespace
+
+IslandContainerView::IslandContainerView(IslandViewModel& viewModel, Scheduler& scheduler, Clock& clock)
+    : viewModel_(viewModel), scheduler_(scheduler), clock_(clock) {
+    const QSizeF target = targetSize();
+    size_.snap({target.width(), target.height()});
+    const IslandBackgroundShape shape = targetShape();
+    radii_.snap(shape.animatableData());
+    scale_.snap({1, 1});
+    shownStyle_ = viewModel_.settings.style();
+    lastTarget_ = target;
+    viewModel_.currentInteractiveSize = target;  // the first evaluation reports at once
+    incomingIdentity_ = identityFor(viewModel_.presentation.get());
+    incomingSince_ = clock_.monotonic() - seconds(10);  // the first content shows without a morph
+    shownSince_ = clock_.monotonic();
+    lastStep_ = clock_.monotonic();
+    lastContent_ = contentLayer();
+
+    auto changed = [this](const auto&) { onStateChanged(); };
+    auto& vm = viewModel_;
+    connections_.push_back(vm.presentation.subscribe(changed));
+    connections_.push_back(vm.isHovered.subscribe(changed));
+    connections_.push_back(vm.isLiveActivityHiddenBySwipe.subscribe(changed));
+    connections_.push_back(vm.isSiriGlowActive.subscribe(changed));
+    connections_.push_back(vm.hardwareNotchWidth.subscribe(changed));
+    connections_.push_back(vm.hardwareNotchHeight.subscribe(changed));
+    connections_.push_back(vm.activeCall.subscribe(changed));
+    connections_.push_back(vm.activeSports.subscribe(changed));
+    connections_.push_back(vm.activeFlight.subscribe(changed));
+    connections_.push_back(vm.frontmostBundleID.subscribe(changed));
+    connections_.push_back(vm.settings.changed.connect([this] { onStateChanged(); }));
+    connections_.push_back(vm.privacy.isScreenRecording.subscribe(changed));
+    connections_.push_back(vm.privacy.isCameraActive.subscribe(changed));
+    connections_.push_back(vm.privacy.isMicActive.subscribe(changed));
+    connections_.push_back(vm.privacy.isLocationActive.subscribe(changed));
+    connections_.push_back(vm.media.track.subscribe(changed));
+    connections_.push_back(vm.timer.isActive.subscribe(changed));
+    connections_.push_back(vm.download.activeDownload.subscribe(changed));
+    // The bounce and recoil move with the springs their writers chose.
+    auto rescale = [this](const bool&) {
+        const auto animation = AnimationScope::current();
+        const auto [sx, sy] = scaleFor(viewModel_);
+        if (animation && animation->kind == Animation::Kind::spring) {
+            scale_.setTarget({sx, sy}, animation->spring);
+        } else {
+            scale_.snap({sx, sy});
+        }
+        needsDisplay.notify();
+        startFrames();
+    };
+    connections_.push_back(vm.isIdleBouncing.subscribe(rescale));
+    connections_.push_back(vm.isSplitRecoiling.subscribe(rescale));
+}
+
+IslandContainerView::~IslandContainerView() = default;
+
+// MARK: - Targets
+
+QSizeF IslandContainerView::targetSize() const { return islandTargetSize(islandSizeInputs(viewModel_)); }
+
+double IslandContainerView::cornerRadius() const { return islandCornerRadius(islandSizeInputs(viewModel_)); }
+
+IslandBackgroundShape IslandContainerView::targetShape() const {
+    return IslandBackgroundShape{viewModel_.settings.style(), cornerRadius(), viewModel_.isExpanded() ? 14.0 : 10.0};
+}
+
+QSizeF IslandContainerView::currentSize() const {
+    const auto v = size_.value();
+    return {std::max(v[0], 0.0), std::max(v[1], 0.0)};
+}
+
+IslandBackgroundShape IslandContainerView::currentShape() const {
+    IslandBackgroundShape shape{viewModel_.settings.style(), 0, 10};
+    shape.setAnimatableData(radii_.value());
+    return shape;
+}
+
+std::pair<double, double> IslandContainerView::currentScale() const {
+    const auto v = scale_.value();
+    return {v[0], v[1]};
+}
+
+Spring IslandContainerView::presentationSpring() const {
+    const auto& p = viewModel_.presentation.get();
+    if (p.isExpanded()) return viewModel_.settings.expandSpring();
+    if (p.isHud()) return viewModel_.settings.hudSpring();
+    return viewModel_.settings.collapseSpring();
+}
+
+QString IslandContainerView::hudIdentity(const HUDAlert& alert) {
+    switch (alert.kind()) {
+    case HUDAlert::Kind::volume: return QStringLiteral("hud-volume");
+    case HUDAlert::Kind::brightness: return QStringLiteral("hud-brightness");
+    case HUDAlert::Kind::silent: return QStringLiteral("hud-silent");
+    case HUDAlert::Kind::charging: return QStringLiteral("hud-charging");
+    case HUDAlert::Kind::lowBattery: return QStringLiteral("hud-lowbattery");
+    case HUDAlert::Kind::airpods: return QStringLiteral("hud-airpods");
+    case HUDAlert::Kind::faceID: return QStringLiteral("hud-faceid");
+    case HUDAlert::Kind::screenLock: return QStringLiteral("hud-screenlock");
+    case HUDAlert::Kind::airDrop: return QStringLiteral("hud-airdrop");
+    case HUDAlert::Kind::focus: return QStringLiteral("hud-focus");
+    case HUDAlert::Kind::wifi: return QStringLiteral("hud-wifi");
+    case HUDAlert::Kind::bluetooth: return QStringLiteral("hud-bluetooth");
+    case HUDAlert::Kind::screenSharing: return QStringLiteral("hud-screensharing");
+    case HUDAlert::Kind::nowPlayingPeek:
+        return QStringLiteral("hud-peek-") + alert.as<HUDAlert::NowPlayingPeek>()->title;
+    case HUDAlert::Kind::calendarAlert: return QStringLiteral("hud-calendar");
+    case HUDAlert::Kind::notification: return QStringLiteral("hud-notification");
+    case HUDAlert::Kind::updateAvailable:
+        return QStringLiteral("hud-update-") + alert.as<HUDAlert::UpdateAvailable>()->version;
+    }
+    return QStringLiteral("hud");
+}
+
+QString IslandContainerView::identityFor(const IslandPresentationState& state) const {
+    const QString style = rawValue(viewModel_.settings.style());
+    if (const ActiveLiveActivity* activity = state.activity()) return QStringLiteral("expanded-") + caseName(*activity);
+    if (const HUDAlert* alert = state.alert()) return hudIdentity(*alert);
+    if (state.isCompact()) {
+        const auto primary = viewModel_.primaryActivity();
+        return QStringLiteral("compact-") + style + u'-' + (primary ? caseName(*primary) : QStringLiteral("none"));
+    }
+    return QStringLiteral("idle-") + style;
+}
+
+std::optional<Color> IslandContainerView::ambientRimColor() const {
+    const auto& vm = viewModel_;
+    const auto& settings = vm.settings;
+    if (settings.enableSiriGlow() && vm.isSiriGlowActive.get()) return std::nullopt;
+    const bool recording = vm.privacy.isScreenRecording.get() && settings.showScreenRecordingDot();
+    const auto& p = vm.presentation.get();
+    if (const HUDAlert* alert = p.alert()) {
+        using K = HUDAlert::Kind;
+        switch (alert->kind()) {
+        case K::volume: {
+            const auto* v = alert->as<HUDAlert::Volume>();
+            if (v->muted) return systemColor(SystemColor::red);
+            if (v->level > 0.78f) return systemColor(SystemColor::orange);
+            return Color::rgb(0.72, 0.84, 1.0);
+        }
+        case K::brightness: return Color::rgb(1.0, 0.84, 0.36);
+        case K::silent:
+            return systemColor(alert->as<HUDAlert::Silent>()->isSilent ? SystemColor::red : SystemColor::green);
+        case K::charging: return systemColor(SystemColor::green);
+        case K::lowBattery: return systemColor(SystemColor::red);
+        case K::airpods: return systemColor(SystemColor::green);
+        case K::faceID: return systemColor(SystemColor::cyan);
+        case K::screenLock: return Color::white(0.85);
+        case K::airDrop: return systemColor(SystemColor::cyan);
+        case K::focus:
+            return systemColor(alert->as<HUDAlert::Focus>()->enabled ? SystemColor::purple : SystemColor::gray);
+        case K::wifi: return systemColor(alert->as<HUDAlert::WiFi>()->enabled ? SystemColor::blue : SystemColor::gray);
+        case K::bluetooth:
+            return systemColor(alert->as<HUDAlert::Bluetooth>()->enabled ? SystemColor::blue : SystemColor::gray);
+        case K::screenSharing:
+            return systemColor(alert->as<HUDAlert::ScreenSharing>()->active ? SystemColor::red : SystemColor::gray);
+        case K::nowPlayingPeek: return alert->as<HUDAlert::NowPlayingPeek>()->accent;
+        case K::calendarAlert: return systemColor(SystemColor::orange);
+        case K::notification: return alert->as<HUDAlert::Notification>()->color;
+        case K::updateAvailable: return systemColor(SystemColor::cyan);
+        }
+        return std::nullopt;
+    }
+    if (p.isIdle()) {
+        if (recording) return systemColor(SystemColor::red);
+        return std::nullopt;
+    }
+    if (recording) return systemColor(SystemColor::red);
+    const auto primary = vm.primaryActivity();
+    if (!primary) return std::nullopt;
+    switch (*primary) {
+    case ActiveLiveActivity::media: return vm.media.track.get().accentColor;
+    case ActiveLiveActivity::timer: return systemColor(SystemColor::orange);
+    case ActiveLiveActivity::call: return systemColor(SystemColor::green);
+    case ActiveLiveActivity::screenRecording: return systemColor(SystemColor::red);
+    case ActiveLiveActivity::download: return systemColor(SystemColor::cyan);
+    case ActiveLiveActivity::clipboard:
+    case ActiveLiveActivity::dropShelf:
+    case ActiveLiveActivity::appSwitcher:
+    case ActiveLiveActivity::glance: return Color::white(0.45);
+    case ActiveLiveActivity::sports: return systemColor(SystemColor::mint);
+    case ActiveLiveActivity::flight: return systemColor(SystemColor::indigo);
+    }
+    return std::nullopt;
+}
+
+// MARK: - Changes and frames
+
+void IslandContainerView::onStateChanged() {
+    retarget();
+    const QString identity = identityFor(viewModel_.presentation.get());
+    if (identity != incomingIdentity_) {
+        // The content on screen leaves through the morph; the new one enters after it.
+        outgoing_ = lastContent_;
+        outgoingIdentityValue_ = incomingIdentity_;
+        outgoingSince_ = clock_.monotonic();
+        incomingIdentity_ = identity;
+        incomingSince_ = clock_.monotonic();
+    }
+    needsDisplay.notify();
+    startFrames();
+}
+
+void IslandContainerView::retarget() {
+    const QSizeF target = targetSize();
+    const IslandStyle style = viewModel_.settings.style();
+    const Spring spring = style != shownStyle_ ? viewModel_.settings.morphSpring() : presentationSpring();
+    size_.setTarget({target.width(), target.height()}, spring);
+    radii_.setTarget(targetShape().animatableData(), spring);
+    shownStyle_ = style;
+    if (target != lastTarget_) {
+        lastTarget_ = target;
+        // The value written is the target itself, never a size mid-animation.
+        viewModel_.currentInteractiveSize = target;
+    }
+}
+
+bool IslandContainerView::isAnimating() const {
+    if (!size_.isSettled() || !radii_.isSettled() || !scale_.isSettled()) return true;
+    const double now = toSeconds(clock_.monotonic());
+    if (outgoing_ && !IslandBlurMorph::isRemovalDone(now - toSeconds(outgoingSince_))) return true;
+    if (!IslandBlurMorph::isInsertionDone(now - toSeconds(incomingSince_))) return true;
+    return false;
+}
+
+void IslandContainerView::startFrames() {
+    if (inFrame_) return;  // the running frame decides about the next one
+    const bool glowing = ambientRimColor().has_value() ||
+                         (viewModel_.settings.enableSiriGlow() && viewModel_.isSiriGlowActive.get());
+    if (!isAnimating() && !glowing) {
+        frames_.cancel();
+        return;
+    }
+    if (frames_.isPending()) return;
+    lastStep_ = clock_.monotonic();
+    // Springs and morphs at 60 frames a second; breathing and turning glows need only 30.
+    const double interval = isAnimating() ? kFrameInterval : kGlowFrameInterval;
+    frames_ = scheduler_.everySeconds(interval, [this] { step(); });
+}
+
+void IslandContainerView::step() {
+    inFrame_ = true;
+    const Duration now = clock_.monotonic();
+    const double dt = toSeconds(now - lastStep_);
+    lastStep_ = now;
+    const bool wasAnimating = isAnimating();
+    size_.step(dt);
+    radii_.step(dt);
+    scale_.step(dt);
+    if (outgoing_ && IslandBlurMorph::isRemovalDone(toSeconds(now - outgoingSince_))) outgoing_.reset();
+    needsDisplay.notify();
+    inFrame_ = false;
+    if (wasAnimating != isAnimating()) {
+        frames_.cancel();
+        startFrames();
+    } else if (!isAnimating()) {
+        const bool glowing = ambientRimColor().has_value() ||
+                             (viewModel_.settings.enableSiriGlow() && viewModel_.isSiriGlowActive.get());
+        if (!glowing) frames_.cancel();
+    }
+}
+
+// MARK: - Views
+
+ui::View IslandContainerView::contentFor(const IslandPresentationState& state) const {
+    const IslandStyle style = viewModel_.settings.style();
+    if (const ActiveLiveActivity* activity = state.activity()) return ExpandedContentView{viewModel_, *activity}.body();
+    if (const HUDAlert* alert = state.alert()) {
+        return HUDContentView{*alert, style, viewModel_.hardwareNotchWidth.get(), viewModel_.hardwareNotchHeight.get()}
+            .body();
+    }
+    if (state.isCompact()) return CompactContentView{viewModel_, style}.body();
+    return IdleIslandContent{viewModel_, style}.body();
+}
+
+ui::View IslandContainerView::contentLayer() {
+    using namespace ui;
+    const IslandStyle style = viewModel_.settings.style();
+    const bool expanded = viewModel_.isExpanded();
+    const double inset = style == IslandStyle::notch ? (expanded ? 22 : 18) : 12;
+    const QSizeF target = targetSize();
+    return contentFor(viewModel_.presentation.get())
+        .padding(Edge::horizontal, inset)
+        .frame(target.width(), target.height())
+        .id(incomingIdentity_);
+}
+
+ui::View IslandContainerView::mainIslandBody() {
+    using namespace ui;
+    auto& vm = viewModel_;
+    const auto& settings = vm.settings;
+    const bool expanded = vm.isExpanded();
+    const bool assistant = settings.enableSiriGlow() && vm.isSiriGlowActive.get();
+    const IslandBackgroundShape shape = currentShape();
+    const Shape outline = outlineShape(shape);
+    const QSizeF size = currentSize();
+    const QSizeF target = targetSize();
+    const double now = toSeconds(clock_.monotonic());
+
+    std::vector<View> layers;
+    if (assistant) layers.push_back(SiriIntelligenceAuraView{shape, assistantGlowAngle(clock_.now())}.body());
+    const auto rim = ambientRimColor();
+    layers.push_back(AmbientRimGlowView{shape, rim.value_or(Color::clear()), rim.has_value() && !assistant,
+                                        AmbientRimGlowView::breathePhase(toSeconds(clock_.monotonic() - shownSince_))}
+                         .body());
+    layers.push_back(expanded ? outline.fill(Color::black()).shadow(Color::black(0.54), 26, 0, 12)
+                              : outline.fill(Color::black()).shadow(Color::black(0.34), 10, 0, 3));
+
+    // Content: the incoming view through the morph, the outgoing one leaving.
+    std::vector<View> content;
+    if (settings.showAmbientGlow() && vm.presentation.get() == IslandPresentationState::expanded(ActiveLiveActivity::media) &&
+        vm.hasLiveMedia()) {
+        const Color accent = vm.media.track.get().accentColor;
+        content.push_back(Fill(RadialGradient{Gradient{accent.withOpacity(0.2), Color::clear()}, UnitPoint::topLeading,
+                                              8, 210})
+                              .allowsHitTesting(false)
+                              .id(QStringLiteral("media-tint")));
+    }
+    if (outgoing_) {
+        const auto m = IslandBlurMorph::removal(now - toSeconds(outgoingSince_));
+        content.push_back(outgoing_->opacity(m.opacity).blur(m.blurRadius).scaleEffect(m.scale));
+    }
+    View incoming = contentLayer();
+    lastContent_ = incoming;
+    const double insertT = now - toSeconds(incomingSince_);
+    if (!IslandBlurMorph::isInsertionDone(insertT)) {
+        const auto m = IslandBlurMorph::insertion(insertT);
+        incoming = incoming.opacity(m.opacity).blur(m.blurRadius).scaleEffect(m.scale);
+    }
+    content.push_back(incoming);
+    layers.push_back(ZStack(std::move(content)).frame(target.width(), target.height()).frame(size.width(), size.height())
+                         .clipShape(outline));
+
+    if (assistant) {
+        layers.push_back(SiriIntelligenceBorderView{shape, assistantGlowAngle(clock_.now())}.body());
+    } else if (settings.style() == IslandStyle::island) {
+        layers.push_back(outline.stroke(LinearGradient{Gradient{Color::white(0.16), Color::white(0.04)}, UnitPoint::top,
+                                                       UnitPoint::bottom},
+                                        0.6));
+    }
+    const auto [sx, sy] = currentScale();
+    return ZStack(std::move(layers)).frame(size.width(), size.height()).scaleEffect(sx, sy).id(kBodyId).action(kIslandAction);
+}
+
+ui::View IslandContainerView::body() {
+    using namespace ui;
+    const auto& settings = viewModel_.settings;
+    const bool island = settings.style() == IslandStyle::island;
+    const double s = settings.sizeScale();
+    // Pills and activity bubbles take their places beside the body.
+    View row = HStack(VAlign::center, (island ? 8 : 6) * s, {mainIslandBody()});
+    return VStack(HAlign::center, 0, {row.padding(Edge::top, island ? settings.islandTopOffset() : 0), Spacer(0)})
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top});
+}
+
+ui::LayoutResult IslandContainerView::layout(const QSizeF& size) {
+    lastLayout_ = ui::layout(body(), size);
+    return lastLayout_;
+}
+
+std::optional<QString> IslandContainerView::outgoingIdentity() const {
+    if (!outgoing_) return std::nullopt;
+    return outgoingIdentityValue_;
+}
+
+void IslandContainerView::paint(QPainter& painter, const QSizeF& size) {
+    layout(size);
+    ui::render(painter, lastLayout_);
+}
+
+// MARK: - Hit testing
+
+QPainterPath IslandContainerView::hitShape() const {
+    const ui::LaidOutNode* body = lastLayout_.findId(kBodyId);
+    if (!body) return {};
+    const QRectF frame = body->frame;
+    const auto [sx, sy] = currentScale();
+    const QPointF c = frame.center();
+    const QRectF scaled(c.x() - frame.width() * sx / 2, c.y() - frame.height() * sy / 2, frame.width() * sx,
+                        frame.height() * sy);
+    return currentShape().path(scaled);
+}
+
+QRectF IslandContainerView::interactiveRect() const {
+    const ui::LaidOutNode* body = lastLayout_.findId(kBodyId);
+    if (!body) return {};
+    // The body at its target size, around where it is laid out.
+    const QSizeF target = targetSize();
+    const QPointF c = body->frame.center();
+    QRectF area(c.x() - target.width() / 2, body->frame.top(), target.width(), target.height());
+    for (const auto* node : lastLayout_.root.findAll([](const ui::LaidOutNode& n) {
+             return n.id.startsWith(QStringLiteral("bubble-")) || n.id.startsWith(QStringLiteral("pill-"));
+         })) {
+        area = area.united(node->frame);
+    }
+    return area.adjusted(-11, 0, 11, 16);
+}
+
+bool IslandContainerView::isOnIsland(const QPointF& position) const {
+    return hitShape().contains(position);
+}
+
+// MARK: - Pointer
+
+void IslandContainerView::setHoveredFromPointer(bool inside) {
+    if (inside == pointerInside_) return;
+    pointerInside_ = inside;
+    viewModel_.setHovered(inside);
+}
+
+void IslandContainerView::pointerMoved(const QPointF& position) {
+    setHoveredFromPointer(isOnIsland(position));
+    if (pressActive_ && QLineF(position, pressPoint_).length() > kLongPressSlop) longPressTask_.cancel();
+}
+
+void IslandContainerView::pointerLeft() {
+    setHoveredFromPointer(false);
+    pressActive_ = false;
+    longPressTask_.cancel();
+}
+
+void IslandContainerView::pointerPressed(const QPointF& position) {
+    if (!isOnIsland(position)) return;
+    pressActive_ = true;
+    longPressFired_ = false;
+    pressPoint_ = position;
+    longPressTask_ = scheduler_.afterSeconds(kLongPressSeconds, [this] {
+        if (!pressActive_) return;
+        longPressFired_ = true;
+        viewModel_.handleLongPress();
+    });
+}
+
+void IslandContainerView::pointerReleased(const QPointF& position) {
+    if (!pressActive_) return;
+    pressActive_ = false;
+    longPressTask_.cancel();
+    if (longPressFired_) return;
+    if (QLineF(position, pressPoint_).length() <= kLongPressSlop && isOnIsland(position)) viewModel_.handleTap();
+}
+
+std::vector<MenuItem> IslandContainerView::contextMenu(const QPointF& /*position*/) {
+    AppSettings& settings = viewModel_.settings;
+    const bool island = settings.style() == IslandStyle::island;
+    std::vector<MenuItem> items;
+    items.push_back({island ? QStringLiteral("Switch to MacBook Notch") : QStringLiteral("Switch to Floating Island"),
+                     [&settings] {
+                         withAnimation(Animation::withSpring(settings.morphSpring()), [&settings] {
+                             settings.setStyle(settings.style() == IslandStyle::island ? IslandStyle::notch
+                                                                                       : IslandStyle::island);
+                         });
+                     }});
+    items.push_back({settings.autoExpandOnHover() ? QStringLiteral("Disable Hover-to-Open")
+                                                  : QStringLiteral("Enable Hover-to-Open"),
+                     [&settings] { settings.setAutoExpandOnHover(!settings.autoExpandOnHover()); }});
+    items.push_back({QString(), {}, true});
+    items.push_back({QStringLiteral("Settings..."), [] {
+                         if (AppDelegate* delegate = AppDelegate::shared()) delegate->openSettingsWindow();
+                     }});
+    items.push_back({QStringLiteral("Quit Nuvora Island Pro"), [] { QCoreApplication::quit(); }});
+    return items;
+}
+
+// MARK: - Drops
+
+bool IslandContainerView::acceptsDrop(const QMimeData& data, const QPointF& /*position*/) {
+    if (!viewModel_.settings.enableFileDrop() || !data.hasUrls()) return false;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile()) return true;
+    }
+    return false;
+}
+
+void IslandContainerView::drop(const QMimeData& data, const QPointF& position) {
+    if (!acceptsDrop(data, position)) return;
+    // Each file is added on its own turn, and each one opens the shelf again.
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile()) continue;
+        scheduler_.post(life_.guard([this, url] {
+            viewModel_.shelf.add({url});
+            viewModel_.expand(ActiveLiveActivity::dropShelf);
+        }));
+    }
+}
+
+}  // namespace nuvora

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <optional>
+
+#include "base/Lifetime.h"
+#include "base/Signal.h"
+#include "base/Task.h"
+#include "base/Time.h"
+#include "core/IslandPresentationState.h"
+#include "core/SettingsEnums.h"
+#include "ui/Color.h"
+#include "ui/HostedView.h"
+#include "ui/Layout.h"
+#include "ui/Spring.h"
+#include "ui/SpringMotion.h"
+#include "ui/View.h"
+#include "window/IslandBackgroundShape.h"
+#include "window/IslandSizing.h"
+
+namespace nuvora {
+
+class Clock;
+class IslandViewModel;
+class Scheduler;
+
+// The island's root view: the body (aura, rim glow, black outline, clipped
+// content, border) in a row with the privacy pills and activity bubbles at the
+// top centre of the panel. It sizes and morphs the body with the springs of
+// the presentation, swaps contents with the blur morph, reports the clickable
+// size to the view model and receives hover, taps, long presses, drops and the
+// context menu.
+class IslandContainerView final : public HostedView {
+public:
+    IslandContainerView(IslandViewModel& viewModel, Scheduler& scheduler, Clock& clock);
+    ~IslandContainerView() override;
+
+    // HostedView
+    void paint(QPainter& painter, const QSizeF& size) override;
+    void pointerMoved(const QPointF& position) override;
+    void pointerLeft() override;
+    void pointerPressed(const QPointF& position) override;
+    void pointerReleased(const QPointF& position) override;
+    std::vector<MenuItem> contextMenu(const QPointF& position) override;
+    bool acceptsDrop(const QMimeData& data, const QPointF& position) override;
+    void drop(const QMimeData& data, const QPointF& position) override;
+
+    // The view as it stands at this moment, laid out in a panel of size.
+    ui::LayoutResult layout(const QSizeF& size = kPanelSize);
+    ui::View body();
+
+    // What the island should be once the running animations settle.
+    QSizeF targetSize() const;
+    double cornerRadius() const;
+    IslandBackgroundShape targetShape() const;
+    // The body's drawn size and outline right now (mid-animation).
+    QSizeF currentSize() const;
+    IslandBackgroundShape currentShape() const;
+    std::pair<double, double> currentScale() const;
+
+    // Identity of the content shown, and of the one still leaving.
+    QString contentIdentity() const { return incomingIdentity_; }
+    std::optional<QString> outgoingIdentity() const;
+    std::optional<Color> ambientRimColor() const;
+    static QString hudIdentity(const HUDAlert& alert);
+    QString identityFor(const IslandPresentationState& state) const;
+
+    // The island's outline in panel coordinates, as laid out last.
+    QPainterPath hitShape() const;
+    // The panel area that takes clicks: the body, bubbles and pills as laid
+    // out, with room around them.
+    QRectF interactiveRect() const override;
+
+    bool isAnimating() const;
+
+    static constexpr QSizeF kPanelSize{780, 340};
+    static constexpr double kLongPressSeconds = 0.32;
+    static constexpr double kLongPressSlop = 10;
+
+private:
+    void onStateChanged();
+    void retarget();
+    void startFrames();
+    void step();
+    Spring presentationSpring() const;
+    ui::View mainIslandBody();
+    ui::View contentFor(const IslandPresentationState& state) const;
+    ui::View contentLayer();
+    bool isOnIsland(const QPointF& position) const;
+    void setHoveredFromPointer(bool inside);
+
+    IslandViewModel& viewModel_;
+    Scheduler& scheduler_;
+    Clock& clock_;
+
+    SpringMotion2 size_;
+    SpringMotion2 radii_;  // corner radius, top ear radius
+    SpringMotion2 scale_;
+    IslandStyle shownStyle_;
+    QSizeF lastTarget_;
+    bool reportedOnce_ = false;
+
+    QString incomingIdentity_;
+    Duration incomingSince_{};
+    std::optional<ui::View> outgoing_;
+    std::optional<ui::View> lastContent_;  // the content as last built, to leave through the morph
+    QString outgoingIdentityValue_;
+    Duration outgoingSince_{};
+    Duration shownSince_{};
+
+    Duration lastStep_{};
+    TaskSlot frames_;
+    bool inFrame_ = false;
+
+    bool pointerInside_ = false;
+    bool pressActive_ = false;
+    bool longPressFired_ = false;
+    QPointF pressPoint_;
+    TaskSlot longPressTask_;
+
+    ui::LayoutResult lastLayout_;
+    std::vector<Connection> connections_;
+    Lifetime life_;
+};
+
+}  // namespace nuvora

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QMenu>
+#include <QPointer>
+#include <QImage>
+#include <QRectF>
+#include <QRegion>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "base/Signal.h"
+#include "window/SwipeRecognizer.h"
+
+
+
+namespace nuvora {
+
+class Clock;
+class HostedView;
+
+// The island panel's content: paints a hosted view and hands it the pointer,
+// the context menu and file drops, but only inside the island's clickable
+// rectangle; two-finger scrolling over the island becomes swipe callbacks.
+// (Outside the rectangle the desktop does not even deliver the pointer to the
+// panel; the test here keeps the view consistent while it does.)
+class PassthroughHostingView final : public QWidget {
+public:
+    PassthroughHostingView(HostedView& rootView, const Clock& clock, QWidget* parent = nullptr);
+    ~PassthroughHostingView() override;
+
+    // The island's clickable rectangle in this widget's coordinates (points,
+    // origin top left). Unset: the whole widget takes input.
+    std::function<QRectF()> interactiveRectProvider;
+    // A horizontal swipe; true when the accumulated delta was negative.
+    std::function<void(bool)> onSwipeHorizontal;
+    std::function<void()> onSwipeUp;
+    // Asked at every paint: when true (the desktop does not blend translucent
+    // windows) the window is clipped to the solidly painted part of the view,
+    // since its transparent pixels would show black.
+    std::function<bool()> clipToPaintedArea;
+
+    // Whether input at point reaches the hosted view.
+    bool hitTest(const QPointF& point) const;
+    // Half-open containment: the left and top edges are inside, the right and
+    // bottom edges outside.
+    static bool rectContains(const QRectF& rect, const QPointF& point);
+    // The pixels of image at least half opaque, in its device-independent
+    // pixels (each sampled at its centre).
+    static QRegion solidRegion(const QImage& image);
+
+    HostedView& rootView() const { return rootView_; }
+    const SwipeRecognizer& swipeRecognizer() const { return swipes_; }
+    // The context menu while it is open.
+    QMenu* openContextMenu() const { return menu_.data(); }
+
+    // One wheel event's worth of input, as wheelEvent() feeds it.
+    void scroll(const QPointF& position, Qt::ScrollPhase phase, const QPoint& pixelDelta, const QPoint& angleDelta);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void showContextMenu(const QPointF& position, const QPoint& globalPosition);
+    void pointerOutside();
+    void clipWindowTo(const QRegion& region);
+
+    HostedView& rootView_;
+    const Clock& clock_;
+    SwipeRecognizer swipes_;
+    QPointer<QMenu> menu_;
+    bool pointerInside_ = false;
+    bool pressDelivered_ = false;
+    bool clipped_ = false;
+    Connection needsDisplay_;
+};
+
+}  // namespace nuvora

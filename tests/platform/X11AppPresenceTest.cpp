@@ -1,0 +1,174 @@
+#include <QProcess>
+#include <QStandardPaths>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/linux/X11AppPresence.h"
+#include "platform/linux/X11TaskbarHint.h"
+
+namespace nuvora::testing {
+namespace {
+
+// A private X server. One client of the test plays the window manager (it
+// holds the root's redirect); the hint writes through a second one, as the
+// program would through Qt's.
+class X11AppPresenceHintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+        server.setProgram(xvfb);
+        // -displayfd 1: the server picks a free display and prints its number.
+        server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("320x240x24")});
+        server.start();
+        ASSERT_TRUE(server.waitForStarted(5000));
+        QByteArray out;
+        while (!out.contains('\n') && server.waitForReadyRead(5000)) out += server.readAllStandardOutput();
+        ASSERT_TRUE(out.contains('\n')) << server.readAllStandardError().toStdString();
+        const QByteArray display = ":" + out.trimmed();
+
+        wm = xcb_connect(display.constData(), nullptr);
+        program = xcb_connect(display.constData(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(wm), 0);
+        ASSERT_EQ(xcb_connection_has_error(program), 0);
+        root = xcb_setup_roots_iterator(xcb_get_setup(wm)).data->root;
+        netWmState = atom("_NET_WM_STATE");
+        skipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
+        above = atom("_NET_WM_STATE_ABOVE");
+    }
+
+    void TearDown() override {
+        if (program != nullptr) xcb_disconnect(program);
+        if (wm != nullptr) xcb_disconnect(wm);
+        if (server.state() != QProcess::NotRunning) {
+            server.terminate();
+            if (!server.waitForFinished(5000)) {
+                server.kill();
+                server.waitForFinished(5000);
+            }
+        }
+    }
+
+    xcb_atom_t atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            wm, xcb_intern_atom(wm, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return a;
+    }
+
+    xcb_window_t window() {
+        const xcb_window_t w = xcb_generate_id(program);
+        xcb_create_window(program, XCB_COPY_FROM_PARENT, w, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        sync(program);
+        return w;
+    }
+
+    std::vector<xcb_atom_t> states(xcb_window_t w) {
+        std::vector<xcb_atom_t> atoms;
+        auto* reply =
+            xcb_get_property_reply(wm, xcb_get_property(wm, 0, w, netWmState, XCB_ATOM_ATOM, 0, 64), nullptr);
+        if (reply != nullptr) {
+            const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
+            std::free(reply);
+        }
+        return atoms;
+    }
+
+    // Waits until the server has handled everything the connection sent.
+    static void sync(xcb_connection_t* c) { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+
+    QProcess server;
+    xcb_connection_t* wm = nullptr;
+    xcb_connection_t* program = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_atom_t netWmState = XCB_ATOM_NONE;
+    xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
+    xcb_atom_t above = XCB_ATOM_NONE;
+};
+
+TEST_F(X11AppPresenceHintTest, AnUnmappedWindowCarriesTheStateInItsPropertyBesideOthers) {
+    const xcb_window_t w = window();
+    xcb_change_property(program, XCB_PROP_MODE_REPLACE, w, netWmState, XCB_ATOM_ATOM, 32, 1, &above);
+    X11TaskbarHint hint(program, root);
+
+    hint.setSkipTaskbar(w, true, false);
+    sync(program);
+    EXPECT_EQ(states(w), (std::vector<xcb_atom_t>{above, skipTaskbar}));
+    EXPECT_TRUE(hint.propertyHasSkipTaskbar(w));
+
+    hint.setSkipTaskbar(w, true, false);  // once only
+    sync(program);
+    EXPECT_EQ(states(w), (std::vector<xcb_atom_t>{above, skipTaskbar}));
+
+    hint.setSkipTaskbar(w, false, false);
+    sync(program);
+    EXPECT_EQ(states(w), (std::vector<xcb_atom_t>{above}));
+    EXPECT_FALSE(hint.propertyHasSkipTaskbar(w));
+}
+
+TEST_F(X11AppPresenceHintTest, AMappedWindowAsksTheWindowManager) {
+    const std::uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(wm, root, XCB_CW_EVENT_MASK, &redirect);
+    sync(wm);
+    const xcb_window_t w = window();
+    X11TaskbarHint hint(program, root);
+
+    hint.setSkipTaskbar(w, true, true);
+    hint.setSkipTaskbar(w, false, true);
+    sync(program);
+    sync(wm);  // everything the server sent before this reply is now queued here
+
+    std::vector<std::vector<std::uint32_t>> requests;
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(wm)) {
+        if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
+            EXPECT_EQ(message->window, w);
+            EXPECT_EQ(message->type, netWmState);
+            EXPECT_EQ(message->format, 32);
+            requests.push_back({message->data.data32[0], message->data.data32[1], message->data.data32[2],
+                                message->data.data32[3]});
+        }
+        std::free(event);
+    }
+    EXPECT_EQ(requests, (std::vector<std::vector<std::uint32_t>>{{1, skipTaskbar, 0, 1}, {0, skipTaskbar, 0, 1}}));
+    EXPECT_TRUE(states(w).empty());  // the window manager's to write
+}
+
+TEST(X11AppPresenceTest, KeepsThePolicyAndItsWindowsWithoutAnX11Display) {
+    X11AppPresence presence;
+    EXPECT_EQ(presence.activationPolicy(), ActivationPolicy::accessory);
+    presence.setActivationPolicy(ActivationPolicy::regular);
+    EXPECT_EQ(presence.activationPolicy(), ActivationPolicy::regular);
+
+    auto first = std::make_unique<QWindow>();
+    QWindow second;
+    presence.addWindow(first.get());
+    presence.addWindow(&second);
+    presence.addWindow(first.get());
+    presence.addWindow(nullptr);
+    EXPECT_EQ(presence.windows(), (std::vector<QWindow*>{first.get(), &second}));
+
+    first->show();
+    presence.activate();
+    first.reset();
+    EXPECT_EQ(presence.windows(), (std::vector<QWindow*>{&second}));
+    presence.setActivationPolicy(ActivationPolicy::accessory);
+    presence.activate();
+}
+
+}  // namespace
+}  // namespace nuvora::testing

@@ -1,0 +1,354 @@
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/linux/X11HotkeyBackend.h"
+
+namespace nuvora::testing {
+namespace {
+
+constexpr auto kControlAlt = HotkeyModifiers::control | HotkeyModifiers::alt;
+
+// Runs the Qt event loop until pred holds. It blocks on events, not on the
+// clock; the deadline only bounds a broken round trip to the X server.
+template <class Pred>
+bool pumpUntil(Pred pred, int deadlineMs = 5000) {
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool expired = false;
+    QObject::connect(&deadline, &QTimer::timeout, [&] { expired = true; });
+    deadline.start(deadlineMs);
+    for (int turns = 0; !pred() && !expired && turns < 100000; ++turns) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return pred();
+}
+
+// A private X server; the test's own client types with XTest and plays the
+// other application that may hold a combination first.
+class X11HotkeyBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+        server.setProgram(xvfb);
+        // -displayfd 1: the server picks a free display and prints its number.
+        server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                             QStringLiteral("320x240x24")});
+        server.setProcessChannelMode(QProcess::SeparateChannels);
+        server.start();
+        ASSERT_TRUE(server.waitForStarted(5000));
+        QByteArray out;
+        while (!out.contains('\n') && server.waitForReadyRead(5000)) out += server.readAllStandardOutput();
+        ASSERT_TRUE(out.contains('\n')) << server.readAllStandardError().toStdString();
+        display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+
+        conn = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+        ASSERT_EQ(xcb_connection_has_error(conn), 0);
+        root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
+        symbols = xcb_key_symbols_alloc(conn);
+        control = keycode(XK_Control_L);
+        alt = keycode(XK_Alt_L);
+        ASSERT_NE(control, 0);
+        ASSERT_NE(alt, 0);
+    }
+
+    void TearDown() override {
+        backend.reset();
+        if (symbols != nullptr) xcb_key_symbols_free(symbols);
+        if (conn != nullptr) xcb_disconnect(conn);
+        if (server.state() != QProcess::NotRunning) {
+            server.terminate();
+            if (!server.waitForFinished(5000)) {
+                server.kill();
+                server.waitForFinished(5000);
+            }
+        }
+    }
+
+    X11HotkeyBackend& makeBackend() {
+        backend = std::make_unique<X11HotkeyBackend>(display);
+        connection = backend->pressed.connect([this](int id) { fired.push_back(id); });
+        return *backend;
+    }
+
+    xcb_keycode_t keycode(xcb_keysym_t keysym) {
+        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
+        const xcb_keycode_t code = codes != nullptr ? codes[0] : xcb_keycode_t{0};
+        std::free(codes);
+        return code;
+    }
+
+    // delayMs: the server waits that long before it takes the event.
+    void fake(std::uint8_t type, xcb_keycode_t code, std::uint32_t delayMs = 0) {
+        xcb_test_fake_input(conn, type, code, delayMs, XCB_WINDOW_NONE, 0, 0, 0);
+    }
+    void down(xcb_keycode_t code, std::uint32_t delayMs = 0) { fake(XCB_KEY_PRESS, code, delayMs); }
+    void up(xcb_keycode_t code) { fake(XCB_KEY_RELEASE, code); }
+    void tap(xcb_keycode_t code) {
+        down(code);
+        up(code);
+    }
+
+    // Control+Alt (plus the extra keys) and the key, pressed and let go.
+    void chord(xcb_keycode_t key, std::vector<xcb_keycode_t> extra = {}, std::uint32_t delayMs = 0) {
+        down(control);
+        down(alt);
+        for (auto e : extra) down(e);
+        down(key, delayMs);
+        up(key);
+        for (auto e : extra) up(e);
+        up(alt);
+        up(control);
+        xcb_flush(conn);
+    }
+
+    bool grabFirst(xcb_keycode_t key, std::uint16_t mask) {
+        auto cookie = xcb_grab_key_checked(conn, 0, root, mask, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_generic_error_t* error = xcb_request_check(conn, cookie);
+        std::free(error);
+        return error == nullptr;
+    }
+
+    std::uint16_t modifierState() {
+        auto* reply = xcb_query_pointer_reply(conn, xcb_query_pointer(conn, root), nullptr);
+        const std::uint16_t mask = reply != nullptr ? reply->mask : std::uint16_t{0};
+        std::free(reply);
+        return mask;
+    }
+
+    QProcess server;
+    QString display;
+    xcb_connection_t* conn = nullptr;
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_key_symbols_t* symbols = nullptr;
+    xcb_keycode_t control = 0;
+    xcb_keycode_t alt = 0;
+    std::unique_ptr<X11HotkeyBackend> backend;
+    Connection connection;
+    std::vector<int> fired;
+};
+
+TEST_F(X11HotkeyBackendTest, ARealControlAltChordFiresItsId) {
+    auto& b = makeBackend();
+    ASSERT_TRUE(b.isConnected());
+    ASSERT_TRUE(b.registerHotkey(7, HotkeyKey::digit5, kControlAlt));
+    ASSERT_TRUE(b.registerHotkey(9, HotkeyKey::comma, kControlAlt));
+
+    chord(keycode(XK_5));
+    ASSERT_TRUE(pumpUntil([&] { return !fired.empty(); }));
+    EXPECT_EQ(fired, (std::vector<int>{7}));
+
+    // A second press, well apart from the first release, is no repeat.
+    chord(keycode(XK_5), {}, 30);
+    chord(keycode(XK_comma));
+    ASSERT_TRUE(pumpUntil([&] { return fired.size() == 3; }));
+    EXPECT_EQ(fired, (std::vector<int>{7, 7, 9}));
+}
+
+TEST_F(X11HotkeyBackendTest, NumLockAndCapsLockDoNotMatter) {
+    auto& b = makeBackend();
+    ASSERT_TRUE(b.registerHotkey(7, HotkeyKey::digit5, kControlAlt));
+
+    tap(keycode(XK_Num_Lock));
+    xcb_flush(conn);
+    ASSERT_NE(modifierState() & XCB_MOD_MASK_2, 0) << "Num Lock is on (Mod2 in this keymap)";
+    chord(keycode(XK_5));
+    ASSERT_TRUE(pumpUntil([&] { return fired.size() == 1; }));
+
+    tap(keycode(XK_Caps_Lock));
+    xcb_flush(conn);
+    ASSERT_NE(modifierState() & XCB_MOD_MASK_LOCK, 0);
+    chord(keycode(XK_5), {}, 30);
+    ASSERT_TRUE(pumpUntil([&] { return fired.size() == 2; }));
+    EXPECT_EQ(fired, (std::vector<int>{7, 7}));
+}
+
+TEST_F(X11HotkeyBackendTest, OtherModifiersDoNotMatch) {
+    auto& b = makeBackend();
+    ASSERT_TRUE(b.registerHotkey(7, HotkeyKey::digit5, kControlAlt));
+    ASSERT_TRUE(b.registerHotkey(3, HotkeyKey::v, kControlAlt));
+    const xcb_keycode_t five = keycode(XK_5);
+
+    chord(five, {keycode(XK_Shift_L)});
+    down(control);
+    tap(five);
+    up(control);
+    xcb_flush(conn);
+    // What the server handles in order: once V arrives, the others were dropped.
+    chord(keycode(XK_v), {}, 30);
+    ASSERT_TRUE(pumpUntil([&] { return !fired.empty(); }));
+    EXPECT_EQ(fired, (std::vector<int>{3}));
+}
+
+TEST_F(X11HotkeyBackendTest, ACombinationAnotherClientHoldsFailsAndTheRestWork) {
+    const xcb_keycode_t d = keycode(XK_d);
+    ASSERT_TRUE(grabFirst(d, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
+    // Held only with Num Lock on: the key still counts as taken.
+    const xcb_keycode_t g = keycode(XK_g);
+    ASSERT_TRUE(grabFirst(g, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_2));
+
+    auto& b = makeBackend();
+    EXPECT_FALSE(b.registerHotkey(4, HotkeyKey::d, kControlAlt));
+    EXPECT_FALSE(b.registerHotkey(6, HotkeyKey::g, kControlAlt));
+    EXPECT_TRUE(b.registerHotkey(1, HotkeyKey::s, kControlAlt));
+    EXPECT_TRUE(b.registerHotkey(7, HotkeyKey::digit5, kControlAlt));
+
+    // Nothing of the failed one stays grabbed.
+    EXPECT_TRUE(grabFirst(g, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
+
+    chord(d);
+    chord(keycode(XK_5), {}, 30);
+    ASSERT_TRUE(pumpUntil([&] { return !fired.empty(); }));
+    EXPECT_EQ(fired, (std::vector<int>{7}));
+}
+
+TEST_F(X11HotkeyBackendTest, TheSameCombinationTwiceFailsTheSecondTime) {
+    auto& b = makeBackend();
+    EXPECT_TRUE(b.registerHotkey(7, HotkeyKey::digit5, kControlAlt));
+    EXPECT_FALSE(b.registerHotkey(8, HotkeyKey::digit5, kControlAlt));
+    EXPECT_TRUE(b.registerHotkey(8, HotkeyKey::digit5, HotkeyModifiers::control | HotkeyModifiers::shift));
+}
+
+TEST_F(X11HotkeyBackendTest, UnregisteringGivesEveryCombinationBack) {
+    auto& b = makeBackend();
+    ASSERT_TRUE(b.registerHotkey(7, HotkeyKey::digit5, kControlAlt));
+    ASSERT_TRUE(b.registerHotkey(1, HotkeyKey::s, kControlAlt));
+    b.unregisterAll();
+    const auto ca = static_cast<std::uint16_t>(XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
+    for (std::uint16_t lock : {std::uint16_t{0}, std::uint16_t{XCB_MOD_MASK_LOCK}, std::uint16_t{XCB_MOD_MASK_2},
+                               std::uint16_t{XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2}}) {
+        EXPECT_TRUE(grabFirst(keycode(XK_5), static_cast<std::uint16_t>(ca | lock))) << lock;
+        EXPECT_TRUE(grabFirst(keycode(XK_s), static_cast<std::uint16_t>(ca | lock))) << lock;
+    }
+    // And it can register again.
+    b.unregisterAll();
+    EXPECT_TRUE(b.registerHotkey(3, HotkeyKey::v, kControlAlt));
+    chord(keycode(XK_v));
+    ASSERT_TRUE(pumpUntil([&] { return !fired.empty(); }));
+    EXPECT_EQ(fired, (std::vector<int>{3}));
+}
+
+TEST_F(X11HotkeyBackendTest, AKeyThatMovesToAnotherKeycodeIsGrabbedThere) {
+    auto& b = makeBackend();
+    ASSERT_TRUE(b.registerHotkey(7, HotkeyKey::digit5, kControlAlt));
+
+    const xcb_setup_t* setup = xcb_get_setup(conn);
+    const xcb_keycode_t old = keycode(XK_5);
+    // A keycode with nothing on it takes the 5; the old one gets a Q.
+    auto* mapping = xcb_get_keyboard_mapping_reply(
+        conn,
+        xcb_get_keyboard_mapping(conn, setup->min_keycode,
+                                 static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
+        nullptr);
+    ASSERT_NE(mapping, nullptr);
+    ASSERT_GT(mapping->keysyms_per_keycode, 0);
+    const int per = std::max<int>(mapping->keysyms_per_keycode, 1);
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
+    xcb_keycode_t spare = 0;
+    for (int code = setup->max_keycode; code >= setup->min_keycode && spare == 0; --code) {
+        bool empty = true;
+        for (int i = 0; i < per; ++i) empty = empty && syms[(code - setup->min_keycode) * per + i] == XCB_NO_SYMBOL;
+        if (empty) spare = static_cast<xcb_keycode_t>(code);
+    }
+    std::free(mapping);
+    ASSERT_NE(spare, 0);
+    std::vector<xcb_keysym_t> five(static_cast<std::size_t>(per), XCB_NO_SYMBOL);
+    five.front() = XK_5;
+    std::vector<xcb_keysym_t> q(static_cast<std::size_t>(per), XCB_NO_SYMBOL);
+    q.front() = XK_q;
+    xcb_change_keyboard_mapping(conn, 1, spare, static_cast<std::uint8_t>(per), five.data());
+    xcb_change_keyboard_mapping(conn, 1, old, static_cast<std::uint8_t>(per), q.data());
+    xcb_flush(conn);
+
+    // The backend hears of the change; once the new grab is in, the old
+    // keycode is free for others.
+    ASSERT_TRUE(pumpUntil([&] { return grabFirst(old, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1); }));
+    chord(spare);
+    ASSERT_TRUE(pumpUntil([&] { return !fired.empty(); }));
+    EXPECT_EQ(fired, (std::vector<int>{7}));
+}
+
+// The server repeats a held key as a release and a press; only the first
+// press counts.
+TEST_F(X11HotkeyBackendTest, AHeldChordFiresOnce) {
+    // First learn whether and when this server repeats, on a grab of our own.
+    const xcb_keycode_t six = keycode(XK_6);
+    ASSERT_TRUE(grabFirst(six, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
+    down(control);
+    down(alt);
+    down(six);
+    xcb_flush(conn);
+    QElapsedTimer held;
+    held.start();
+    int presses = 0;
+    while (presses < 3 && held.elapsed() < 2000) {
+        while (auto* ev = xcb_poll_for_event(conn)) {
+            if ((ev->response_type & 0x7f) == XCB_KEY_PRESS) ++presses;
+            std::free(ev);
+        }
+        if (presses < 3) usleep(2000);
+    }
+    const qint64 repeatAfter = held.elapsed();
+    up(six);
+    up(alt);
+    up(control);
+    xcb_flush(conn);
+    if (presses < 3) GTEST_SKIP() << "this server does not repeat held keys";
+
+    auto& b = makeBackend();
+    ASSERT_TRUE(b.registerHotkey(7, HotkeyKey::digit5, kControlAlt));
+    ASSERT_TRUE(b.registerHotkey(3, HotkeyKey::v, kControlAlt));
+    down(control);
+    down(alt);
+    down(keycode(XK_5));
+    xcb_flush(conn);
+    pumpUntil([] { return false; }, static_cast<int>(repeatAfter) + 300);
+    up(keycode(XK_5));
+    xcb_flush(conn);
+    tap(keycode(XK_v));
+    up(alt);
+    up(control);
+    xcb_flush(conn);
+    ASSERT_TRUE(pumpUntil([&] { return fired.size() >= 2; }));
+    EXPECT_EQ(fired, (std::vector<int>{7, 3}));
+}
+
+TEST(X11HotkeyBackendWithoutDisplayTest, EveryRegistrationFailsAndNothingFires) {
+    X11HotkeyBackend b(QStringLiteral("unix:/nonexistent/x11-socket:0"));
+    EXPECT_FALSE(b.isConnected());
+    EXPECT_FALSE(b.registerHotkey(7, HotkeyKey::digit5, kControlAlt));
+    b.unregisterAll();
+    int count = 0;
+    auto c = b.pressed.connect([&](int) { ++count; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count, 0);
+}
+
+TEST(X11HotkeyBackendKeysymTest, KeysAreTheirLegendsKeysyms) {
+    EXPECT_EQ(X11HotkeyBackend::keysymOf(HotkeyKey::a), std::uint32_t{XK_a});
+    EXPECT_EQ(X11HotkeyBackend::keysymOf(HotkeyKey::s), std::uint32_t{XK_s});
+    EXPECT_EQ(X11HotkeyBackend::keysymOf(HotkeyKey::z), std::uint32_t{XK_z});
+    EXPECT_EQ(X11HotkeyBackend::keysymOf(HotkeyKey::digit0), std::uint32_t{XK_0});
+    EXPECT_EQ(X11HotkeyBackend::keysymOf(HotkeyKey::digit5), std::uint32_t{XK_5});
+    EXPECT_EQ(X11HotkeyBackend::keysymOf(HotkeyKey::comma), std::uint32_t{XK_comma});
+}
+
+}  // namespace
+}  // namespace nuvora::testing

@@ -1,0 +1,98 @@
+// A tiny program for the X11 tests: the island panel on a real X server, with
+// a fixed clickable rectangle, reporting on stdout what reached it. Commands
+// on stdin: "above-fullscreen 0|1", "raise", "quit".
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QStringList>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "base/Clock.h"
+#include "platform/linux/X11GlobalClickMonitor.h"
+#include "platform/linux/X11PanelWindowSystem.h"
+#include "ui/HostedView.h"
+#include "window/IslandPanel.h"
+#include "window/IslandWindowController.h"
+#include "window/PassthroughHostingView.h"
+
+namespace {
+
+void say(const QString& line) {
+    std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    std::fflush(stdout);
+}
+
+class ProbeView final : public nuvora::HostedView {
+public:
+    explicit ProbeView(QRectF island) : island_(island) {}
+    void paint(QPainter& painter, const QSizeF&) override {
+        painter.setBrush(Qt::black);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(island_, island_.height() / 2, island_.height() / 2);
+    }
+    void pointerPressed(const QPointF& p) override { say(QStringLiteral("press %1 %2").arg(p.x()).arg(p.y())); }
+
+private:
+    QRectF island_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    // --island x,y,w,h in panel points
+    QRectF island(290, 8, 200, 50);
+    const qsizetype at = args.indexOf(QStringLiteral("--island"));
+    if (at >= 0 && at + 1 < args.size()) {
+        const QStringList p = args[at + 1].split(QLatin1Char(','));
+        if (p.size() == 4) island = QRectF(p[0].toDouble(), p[1].toDouble(), p[2].toDouble(), p[3].toDouble());
+    }
+
+    nuvora::SystemClock clock;
+    nuvora::X11PanelWindowSystem windows;
+    nuvora::X11GlobalClickMonitor clicks;
+    if (!windows.isSupported()) {
+        say(QStringLiteral("unsupported"));
+        return 2;
+    }
+    auto connection = clicks.pressed.connect(
+        [](const QPointF& p) { say(QStringLiteral("global %1 %2").arg(p.x()).arg(p.y())); });
+
+    ProbeView view(island);
+    nuvora::IslandPanel panel(windows, QRect(0, 0, 780, 340));
+    auto* host = new nuvora::PassthroughHostingView(view, clock);
+    host->interactiveRectProvider = [island] { return island; };
+    host->clipToPaintedArea = [&windows] { return !windows.blendsTranslucentWindows(); };
+    panel.setContentView(host);
+    const QRectF screen = QGuiApplication::primaryScreen()->geometry();
+    panel.setFrame(nuvora::IslandWindowController::panelFrame(screen));
+    panel.setInputRegion(island);
+    panel.orderFrontRegardless();
+
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            QCoreApplication::quit();
+            return;
+        }
+        for (const QString& line : QString::fromLatin1(buffer, static_cast<int>(n)).split(QLatin1Char('\n'))) {
+            const QString cmd = line.trimmed();
+            if (cmd == QLatin1String("above-fullscreen 0")) panel.setShowsAboveFullscreen(false);
+            if (cmd == QLatin1String("above-fullscreen 1")) panel.setShowsAboveFullscreen(true);
+            if (cmd == QLatin1String("raise")) panel.orderFrontRegardless();
+            if (cmd == QLatin1String("quit")) QCoreApplication::quit();
+            if (!cmd.isEmpty()) say(QStringLiteral("done ") + cmd);
+        }
+    });
+
+    say(QStringLiteral("ready 0x%1").arg(panel.winId(), 0, 16));
+    return QApplication::exec();
+}

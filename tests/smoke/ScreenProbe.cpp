@@ -1,0 +1,63 @@
+// A small X client for the smoke run: paints the root window a known colour
+// and reads back pixels of the screen.
+//   screen_probe background RRGGBB
+//   screen_probe sample X,Y [X,Y ...]   -> one RRGGBB per line
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct Free {
+    void operator()(void* p) const { std::free(p); }
+};
+
+int background(xcb_connection_t* c, xcb_screen_t* screen, const char* hex) {
+    const std::uint32_t rgb = static_cast<std::uint32_t>(std::strtoul(hex, nullptr, 16));
+    const std::uint32_t value = rgb;  // TrueColor, 24 bits: the pixel is the colour
+    xcb_change_window_attributes(c, screen->root, XCB_CW_BACK_PIXEL, &value);
+    xcb_clear_area(c, 0, screen->root, 0, 0, 0, 0);
+    std::unique_ptr<xcb_get_input_focus_reply_t, Free> sync(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return sync ? 0 : 1;
+}
+
+int sample(xcb_connection_t* c, xcb_screen_t* screen, int argc, char** argv) {
+    for (int i = 0; i < argc; ++i) {
+        int x = 0;
+        int y = 0;
+        if (std::sscanf(argv[i], "%d,%d", &x, &y) != 2) return 2;
+        std::unique_ptr<xcb_get_image_reply_t, Free> image(xcb_get_image_reply(
+            c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<std::int16_t>(x),
+                          static_cast<std::int16_t>(y), 1, 1, ~0u),
+            nullptr));
+        if (!image) return 1;
+        const std::uint8_t* data = xcb_get_image_data(image.get());
+        if (xcb_get_image_data_length(image.get()) < 3) return 1;
+        std::printf("%02X%02X%02X\n", data[2], data[1], data[0]);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: screen_probe background RRGGBB | sample X,Y ...\n");
+        return 2;
+    }
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (!c || xcb_connection_has_error(c)) return 1;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
+    int rc = 2;
+    if (std::strcmp(argv[1], "background") == 0) rc = background(c, it.data, argv[2]);
+    if (std::strcmp(argv[1], "sample") == 0) rc = sample(c, it.data, argc - 2, argv + 2);
+    xcb_disconnect(c);
+    return rc;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QMimeData>
+#include <QPainter>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+
+#include <optional>
+#include <vector>
+
+#include "ui/HostedView.h"
+
+namespace nuvora::testing {
+
+// Records what its host delivered; the test sets its menu, its drop answer and
+// its laid-out clickable rectangle.
+class FakeHostedView final : public HostedView {
+public:
+    void paint(QPainter& painter, const QSizeF& size) override {
+        ++paintCount;
+        lastPaintSize = size;
+        paintedAntialiased = painter.testRenderHint(QPainter::Antialiasing);
+        painter.fillRect(paintArea.value_or(QRectF(QPointF(0, 0), size)), paintColor);
+    }
+    void pointerMoved(const QPointF& p) override { moves.push_back(p); }
+    void pointerLeft() override { ++leaves; }
+    void pointerPressed(const QPointF& p) override { presses.push_back(p); }
+    void pointerReleased(const QPointF& p) override { releases.push_back(p); }
+    std::vector<MenuItem> contextMenu(const QPointF& p) override {
+        menuRequests.push_back(p);
+        return menu;
+    }
+    bool acceptsDrop(const QMimeData& data, const QPointF&) override { return acceptDrops && data.hasUrls(); }
+    void drop(const QMimeData& data, const QPointF& p) override {
+        droppedUrls.push_back(data.urls());
+        dropPositions.push_back(p);
+    }
+    QRectF interactiveRect() const override { return laidOutRect; }
+
+    std::optional<QRectF> paintArea;  // all of it when unset
+    QColor paintColor = Qt::black;
+    int paintCount = 0;
+    QSizeF lastPaintSize;
+    bool paintedAntialiased = false;
+    std::vector<QPointF> moves;
+    int leaves = 0;
+    std::vector<QPointF> presses;
+    std::vector<QPointF> releases;
+    std::vector<QPointF> menuRequests;
+    std::vector<MenuItem> menu;
+    bool acceptDrops = true;
+    std::vector<QList<QUrl>> droppedUrls;
+    std::vector<QPointF> dropPositions;
+    QRectF laidOutRect;
+};
+
+}  // namespace nuvora::testing

@@ -1,0 +1,269 @@
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include "support/IslandViewModelFixture.h"
+#include "window/IslandContainerView.h"
+#include "window/IslandMorph.h"
+
+namespace nuvora::testing {
+namespace {
+
+using S = IslandPresentationState;
+using A = ActiveLiveActivity;
+
+struct IslandContainerViewTest : IslandViewModelFixture, ::testing::Test {
+    std::unique_ptr<IslandContainerView> view = std::make_unique<IslandContainerView>(*vm, scheduler, clock);
+    int repaints = 0;
+    Connection repaintCounter = view->needsDisplay.connect([this] { ++repaints; });
+
+    const ui::LaidOutNode& body() {
+        last = view->layout();
+        const ui::LaidOutNode* node = last.findId(QStringLiteral("island-body"));
+        EXPECT_NE(node, nullptr);
+        return *node;
+    }
+    void settle() { advance(3); }
+    ui::LayoutResult last;
+};
+
+TEST_F(IslandContainerViewTest, IslandHangsBelowTheTopOffsetAndTheNotchFromTheTopEdge) {
+    const auto& idle = body();
+    EXPECT_DOUBLE_EQ(idle.frame.top(), 8);
+    EXPECT_DOUBLE_EQ(idle.frame.center().x(), 390);
+    EXPECT_EQ(idle.frame.size(), view->targetSize());
+    settings.setStyle(IslandStyle::notch);
+    settle();
+    EXPECT_DOUBLE_EQ(body().frame.top(), 0);
+}
+
+TEST_F(IslandContainerViewTest, ReportsTheTargetSizeNotTheAnimatedOne) {
+    EXPECT_EQ(vm->currentInteractiveSize, view->targetSize()) << "reported on first show";
+    vm->expand(A::timer);
+    const QSizeF expanded = view->targetSize();
+    EXPECT_EQ(vm->currentInteractiveSize, expanded);
+    advance(0.05);
+    EXPECT_NE(view->currentSize(), expanded) << "still growing";
+    EXPECT_EQ(vm->currentInteractiveSize, expanded);
+    settle();
+    EXPECT_EQ(view->currentSize(), expanded);
+    EXPECT_FALSE(view->isAnimating());
+}
+
+TEST_F(IslandContainerViewTest, ContentIdentitiesKeepTheSameKindInPlaceAndMorphANewOne) {
+    vm->showHUD(HUDAlert::volume(0.4f, false), 2);
+    advance(0.5);
+    vm->showHUD(HUDAlert::volume(0.5f, false), 2);
+    EXPECT_EQ(view->contentIdentity(), QStringLiteral("hud-volume"));
+    EXPECT_FALSE(view->outgoingIdentity()) << "a second volume step updates in place";
+    vm->showHUD(HUDAlert::brightness(0.5f), 2);
+    EXPECT_EQ(view->contentIdentity(), QStringLiteral("hud-brightness"));
+    EXPECT_EQ(view->outgoingIdentity(), QStringLiteral("hud-volume"));
+    advance(IslandBlurMorph::kRemovalSeconds + 0.01);
+    EXPECT_FALSE(view->outgoingIdentity()) << "gone before the new one shows";
+
+    struct Case {
+        S state;
+        const char* identity;
+    } cases[] = {
+        {S::idle(), "idle-island"},
+        {S::expanded(A::media), "expanded-media"},
+        {S::hud(HUDAlert::nowPlayingPeek(QStringLiteral("Song"), QStringLiteral("A"), std::nullopt, Color())),
+         "hud-peek-Song"},
+        {S::hud(HUDAlert::updateAvailable(QStringLiteral("1.2"), QString())), "hud-update-1.2"},
+        {S::hud(HUDAlert::lowBattery(5)), "hud-lowbattery"},
+        {S::compact(), "compact-island-none"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(view->identityFor(c.state), QString::fromLatin1(c.identity));
+    runTimer();
+    EXPECT_EQ(view->identityFor(S::compact()), QStringLiteral("compact-island-timer"));
+}
+
+TEST_F(IslandContainerViewTest, BlurMorphTimings) {
+    EXPECT_EQ(IslandBlurMorph::removal(0), (IslandBlurMorph{1, 0, 1}));
+    EXPECT_EQ(IslandBlurMorph::removal(0.06), (IslandBlurMorph{0, 5, 0.96}));
+    EXPECT_EQ(IslandBlurMorph::insertion(0.08), (IslandBlurMorph{0, 8, 0.94}));
+    EXPECT_EQ(IslandBlurMorph::insertion(0.30), (IslandBlurMorph{1, 0, 1}));
+    EXPECT_GT(IslandBlurMorph::insertion(0.2).opacity, 0);
+}
+
+TEST_F(IslandContainerViewTest, RimColours) {
+    struct Case {
+        HUDAlert alert;
+        Color colour;
+    } cases[] = {
+        {HUDAlert::volume(0.5f, true), systemColor(SystemColor::red)},
+        {HUDAlert::volume(0.8f, false), systemColor(SystemColor::orange)},
+        {HUDAlert::volume(0.5f, false), Color::rgb(0.72, 0.84, 1.0)},
+        {HUDAlert::brightness(0.5f), Color::rgb(1.0, 0.84, 0.36)},
+        {HUDAlert::focus(QStringLiteral("Work"), false), systemColor(SystemColor::gray)},
+        {HUDAlert::screenLock(true), Color::white(0.85)},
+        {HUDAlert::notification({}, {}, QStringLiteral("bell"), systemColor(SystemColor::mint)),
+         systemColor(SystemColor::mint)},
+    };
+    for (const auto& c : cases) {
+        vm->showHUD(c.alert, 2);
+        EXPECT_EQ(view->ambientRimColor(), c.colour) << caseName(c.alert.kind()).toStdString();
+    }
+    vm->triggerSiriGlow(3);
+    EXPECT_FALSE(view->ambientRimColor()) << "no rim while the assistant glows";
+}
+
+TEST_F(IslandContainerViewTest, RecordingColoursTheRimInEveryRestingAndExpandedState) {
+    privacy.isScreenRecording = true;
+    vm->reconcileBaselineState();
+    EXPECT_EQ(presentation(), S::compact());
+    EXPECT_EQ(view->ambientRimColor(), systemColor(SystemColor::red));
+    vm->expand(A::glance);
+    EXPECT_EQ(view->ambientRimColor(), systemColor(SystemColor::red));
+    settings.setShowScreenRecordingDot(false);
+    vm->collapse();
+    EXPECT_EQ(presentation(), S::idle());
+    EXPECT_FALSE(view->ambientRimColor());
+    runTimer();
+    vm->reconcileBaselineState();
+    EXPECT_EQ(view->ambientRimColor(), systemColor(SystemColor::orange));
+}
+
+TEST_F(IslandContainerViewTest, BounceAndRecoilScaleTheBody) {
+    vm->triggerIdleBounce();
+    advance(0.17);
+    auto [sx, sy] = view->currentScale();
+    EXPECT_GT(sx, 1.05);
+    settle();
+    std::tie(sx, sy) = view->currentScale();
+    EXPECT_DOUBLE_EQ(sx, 1);
+    vm->triggerSplitRecoil();
+    advance(0.12);
+    std::tie(sx, sy) = view->currentScale();
+    EXPECT_GT(sx, 1.0);
+    EXPECT_LT(sy, 1.0);
+}
+
+TEST_F(IslandContainerViewTest, TapLongPressAndSlop) {
+    const QPointF centre = body().frame.center();
+    view->pointerPressed(centre);
+    view->pointerReleased(centre);
+    EXPECT_TRUE(vm->isIdleBouncing.get()) << "a tap on a bare island bounces";
+    settle();
+
+    runTimer();
+    vm->reconcileBaselineState();
+    settle();
+    const QPointF c2 = body().frame.center();
+    ASSERT_EQ(presentation(), S::compact());
+    view->pointerPressed(c2);
+    advance(0.31);
+    EXPECT_FALSE(vm->isExpanded());
+    advance(0.01);
+    EXPECT_EQ(presentation(), S::expanded(A::timer)) << "held 0.32 s";
+    view->pointerReleased(c2);
+    EXPECT_EQ(presentation(), S::expanded(A::timer)) << "the release after a long press is no tap";
+
+    vm->collapse();
+    settings.setAutoExpandOnHover(false);  // the pointer rests on the island: no hover opening
+    settle();
+    const QPointF c3 = body().frame.center();
+    view->pointerPressed(c3);
+    view->pointerMoved(c3 + QPointF(11, 0));
+    advance(0.5);
+    EXPECT_FALSE(vm->isExpanded()) << "moving more than 10 points cancels the long press";
+}
+
+TEST_F(IslandContainerViewTest, HoverAndHitTestingFollowTheOutline) {
+    const QRectF frame = body().frame;
+    view->pointerMoved(frame.center());
+    EXPECT_TRUE(vm->isHovered.get());
+    view->pointerMoved(frame.topLeft() + QPointF(0.5, 0.5));
+    EXPECT_FALSE(vm->isHovered.get()) << "the rounded corner is outside the outline";
+    view->pointerMoved(frame.center());
+    view->pointerLeft();
+    EXPECT_FALSE(vm->isHovered.get());
+}
+
+TEST_F(IslandContainerViewTest, InteractiveRectIsTheBodyWithSlack) {
+    const QRectF frame = body().frame;
+    const QRectF rect = view->interactiveRect();
+    EXPECT_DOUBLE_EQ(rect.left(), frame.left() - 11);
+    EXPECT_DOUBLE_EQ(rect.right(), frame.right() + 11);
+    EXPECT_DOUBLE_EQ(rect.top(), frame.top());
+    EXPECT_DOUBLE_EQ(rect.bottom(), frame.bottom() + 16);
+}
+
+QMimeData* filesData(const QList<QUrl>& urls) {
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+TEST_F(IslandContainerViewTest, DroppedLocalFilesGoOnTheShelf) {
+    std::unique_ptr<QMimeData> text(new QMimeData);
+    text->setText(QStringLiteral("hello"));
+    const QPointF centre = body().frame.center();
+    EXPECT_FALSE(view->acceptsDrop(*text, centre));
+    std::unique_ptr<QMimeData> remote(filesData({QUrl(QStringLiteral("https://example.org/a.png"))}));
+    EXPECT_FALSE(view->acceptsDrop(*remote, centre)) << "local files only";
+
+    std::unique_ptr<QMimeData> files(
+        filesData({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png")), QUrl::fromLocalFile(QStringLiteral("/tmp/b.pdf"))}));
+    settings.setEnableFileDrop(false);
+    EXPECT_FALSE(view->acceptsDrop(*files, centre));
+    settings.setEnableFileDrop(true);
+    ASSERT_TRUE(view->acceptsDrop(*files, centre));
+    view->drop(*files, centre);
+    scheduler.runUntilIdle();
+    EXPECT_EQ(shelf.items.get().size(), 2u);
+    EXPECT_EQ(presentation(), S::expanded(A::dropShelf));
+}
+
+TEST_F(IslandContainerViewTest, ContextMenu) {
+    auto items = view->contextMenu({});
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].title, QStringLiteral("Switch to MacBook Notch"));
+    EXPECT_EQ(items[1].title, QStringLiteral("Disable Hover-to-Open"));
+    EXPECT_TRUE(items[2].isSeparator);
+    EXPECT_EQ(items[3].title, QStringLiteral("Settings..."));
+    EXPECT_EQ(items[4].title, QStringLiteral("Quit Nuvora Island Pro"));
+
+    std::optional<Animation> styleAnimation;
+    Connection c = settings.changed.connect([&] { styleAnimation = AnimationScope::current(); });
+    items[0].action();
+    EXPECT_EQ(settings.style(), IslandStyle::notch);
+    EXPECT_EQ(styleAnimation, Animation::withSpring(settings.morphSpring()));
+    items[1].action();
+    EXPECT_FALSE(settings.autoExpandOnHover());
+    items[3].action();  // no delegate yet: nothing happens
+
+    items = view->contextMenu({});
+    EXPECT_EQ(items[0].title, QStringLiteral("Switch to Floating Island"));
+    EXPECT_EQ(items[1].title, QStringLiteral("Enable Hover-to-Open"));
+}
+
+TEST_F(IslandContainerViewTest, MediaTintOnlyWhileExpandedOnLiveMedia) {
+    playMusic();
+    vm->expand(A::media);
+    settle();
+    EXPECT_NE(view->layout().findId(QStringLiteral("media-tint")), nullptr);
+    settings.setShowAmbientGlow(false);
+    EXPECT_EQ(view->layout().findId(QStringLiteral("media-tint")), nullptr);
+    settings.setShowAmbientGlow(true);
+    settings.setEnableMediaControls(false);
+    EXPECT_EQ(view->layout().findId(QStringLiteral("media-tint")), nullptr);
+}
+
+TEST_F(IslandContainerViewTest, FramesStopWhenNothingMoves) {
+    vm->expand(A::timer);
+    EXPECT_TRUE(view->isAnimating());
+    settle();
+    vm->collapse();
+    settle();
+    EXPECT_FALSE(view->isAnimating());
+    EXPECT_EQ(scheduler.pendingCount(), 0u) << "an island at rest queues no frames";
+    const int before = repaints;
+    advance(5);
+    EXPECT_EQ(repaints, before);
+}
+
+}  // namespace
+}  // namespace nuvora::testing

@@ -1,0 +1,275 @@
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include "support/FakeHostedView.h"
+#include "support/ManualClock.h"
+#include "window/PassthroughHostingView.h"
+
+namespace nuvora {
+namespace {
+
+using testing::FakeHostedView;
+using testing::ManualClock;
+
+class HostingViewTest : public ::testing::Test {
+protected:
+    HostingViewTest() { host.resize(780, 340); }
+
+    void withIsland() {
+        host.interactiveRectProvider = [this] { return island; };
+    }
+    void send(QEvent& e) { QCoreApplication::sendEvent(&host, &e); }
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button) {
+        QMouseEvent e(type, at, host.mapToGlobal(at), button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button,
+                      Qt::NoModifier);
+        send(e);
+    }
+    void move(QPointF at) {
+        QMouseEvent e(QEvent::MouseMove, at, host.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        send(e);
+    }
+    bool wheel(QPointF at, QPoint pixel, QPoint angle, Qt::ScrollPhase phase = Qt::ScrollUpdate) {
+        QWheelEvent e(at, host.mapToGlobal(at), pixel, angle, Qt::NoButton, Qt::NoModifier, phase, false);
+        send(e);
+        return e.isAccepted();
+    }
+
+    FakeHostedView view;
+    ManualClock clock;
+    PassthroughHostingView host{view, clock};
+    QRectF island{290, 8, 200, 50};
+};
+
+TEST_F(HostingViewTest, WithoutAProviderTheWholeViewTakesInput) {
+    EXPECT_TRUE(host.hitTest({0, 0}));
+    EXPECT_TRUE(host.hitTest({779.5, 339.5}));
+    EXPECT_FALSE(host.hitTest({780, 10}));
+}
+
+TEST_F(HostingViewTest, AZeroRectangleTakesNothing) {
+    host.interactiveRectProvider = [] { return QRectF(); };
+    EXPECT_FALSE(host.hitTest({0, 0}));
+    EXPECT_FALSE(host.hitTest({390, 20}));
+}
+
+TEST_F(HostingViewTest, MinimumEdgesAreInsideMaximumEdgesOutside) {
+    withIsland();
+    EXPECT_TRUE(host.hitTest({290, 8}));
+    EXPECT_TRUE(host.hitTest({489.9, 57.9}));
+    EXPECT_FALSE(host.hitTest({490, 20}));
+    EXPECT_FALSE(host.hitTest({300, 58}));
+    EXPECT_FALSE(host.hitTest({289.9, 20}));
+    EXPECT_FALSE(host.hitTest({300, 7.9}));
+}
+
+TEST_F(HostingViewTest, PressesOutsideTheIslandNeverReachTheView) {
+    withIsland();
+    mouse(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {100, 100}, Qt::LeftButton);
+    EXPECT_TRUE(view.presses.empty());
+    EXPECT_TRUE(view.releases.empty());
+
+    mouse(QEvent::MouseButtonPress, {300, 20}, Qt::LeftButton);
+    // The release of a delivered press arrives even outside.
+    mouse(QEvent::MouseButtonRelease, {100, 100}, Qt::LeftButton);
+    ASSERT_EQ(view.presses.size(), 1u);
+    EXPECT_EQ(view.presses[0], QPointF(300, 20));
+    ASSERT_EQ(view.releases.size(), 1u);
+    EXPECT_EQ(view.releases[0], QPointF(100, 100));
+}
+
+TEST_F(HostingViewTest, MovesInsideReachTheViewAndLeavingTellsItOnce) {
+    withIsland();
+    move({100, 100});
+    EXPECT_TRUE(view.moves.empty());
+    EXPECT_EQ(view.leaves, 0);
+    move({300, 20});
+    move({310, 21});
+    EXPECT_EQ(view.moves.size(), 2u);
+    move({100, 100});
+    move({110, 100});
+    EXPECT_EQ(view.leaves, 1);
+    QEvent leave(QEvent::Leave);
+    send(leave);
+    EXPECT_EQ(view.leaves, 1);
+}
+
+TEST_F(HostingViewTest, EnteringOverTheIslandTellsTheViewWhereThePointerIs) {
+    withIsland();
+    QEnterEvent outside(QPointF(100, 100), QPointF(100, 100), host.mapToGlobal(QPointF(100, 100)));
+    send(outside);
+    EXPECT_TRUE(view.moves.empty());
+    QEnterEvent inside(QPointF(300, 20), QPointF(300, 20), host.mapToGlobal(QPointF(300, 20)));
+    send(inside);
+    EXPECT_EQ(view.moves, std::vector<QPointF>{QPointF(300, 20)});
+    QEvent leave(QEvent::Leave);
+    send(leave);
+    EXPECT_EQ(view.leaves, 1);
+}
+
+TEST_F(HostingViewTest, RightClickShowsTheViewsMenuAndRunsTheChosenEntry) {
+    withIsland();
+    int chosen = 0;
+    view.menu = {MenuItem{QStringLiteral("Style"), [&] { ++chosen; }},
+                 MenuItem{QString(), nullptr, true},
+                 MenuItem{QStringLiteral("Hover"), [] {}, false, true, true}};
+
+    mouse(QEvent::MouseButtonPress, {100, 100}, Qt::RightButton);
+    EXPECT_TRUE(view.menuRequests.empty());
+    EXPECT_EQ(host.openContextMenu(), nullptr);
+
+    mouse(QEvent::MouseButtonPress, {300, 20}, Qt::RightButton);
+    ASSERT_EQ(view.menuRequests.size(), 1u);
+    QMenu* menu = host.openContextMenu();
+    ASSERT_NE(menu, nullptr);
+    const auto actions = menu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Style"));
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_TRUE(actions[2]->isCheckable());
+    EXPECT_TRUE(actions[2]->isChecked());
+    actions[0]->trigger();
+    EXPECT_EQ(chosen, 1);
+    EXPECT_TRUE(view.presses.empty());
+    menu->close();
+}
+
+TEST_F(HostingViewTest, AnEmptyMenuShowsNothing) {
+    withIsland();
+    mouse(QEvent::MouseButtonPress, {300, 20}, Qt::RightButton);
+    EXPECT_EQ(view.menuRequests.size(), 1u);
+    EXPECT_EQ(host.openContextMenu(), nullptr);
+}
+
+TEST_F(HostingViewTest, WheelOverTheIslandBecomesSwipes) {
+    withIsland();
+    std::vector<bool> horizontal;
+    int ups = 0;
+    host.onSwipeHorizontal = [&](bool negative) { horizontal.push_back(negative); };
+    host.onSwipeUp = [&] { ++ups; };
+
+    EXPECT_FALSE(wheel({100, 100}, QPoint(-90, 0), QPoint(-720, 0)));
+    EXPECT_TRUE(horizontal.empty());
+
+    EXPECT_TRUE(wheel({300, 20}, QPoint(-90, 0), QPoint(-720, 0)));
+    EXPECT_EQ(horizontal, std::vector<bool>{true});
+
+    clock.advance(seconds(0.5));
+    EXPECT_TRUE(wheel({300, 20}, QPoint(0, 60), QPoint(0, 480)));
+    EXPECT_EQ(ups, 0);  // inside the cooldown
+    clock.advance(seconds(0.1));
+    EXPECT_TRUE(wheel({300, 20}, QPoint(0, 60), QPoint(0, 480)));
+    EXPECT_EQ(ups, 1);
+}
+
+TEST_F(HostingViewTest, ClassicWheelNotchesCountSmall) {
+    withIsland();
+    int swipes = 0;
+    host.onSwipeHorizontal = [&](bool) { ++swipes; };
+    host.onSwipeUp = [&] { ++swipes; };
+    for (int i = 0; i < 4; ++i) {
+        wheel({300, 20}, QPoint(), QPoint(0, 120), Qt::NoScrollPhase);
+        wheel({300, 20}, QPoint(), QPoint(120, 0), Qt::NoScrollPhase);
+        clock.advance(seconds(0.02));
+    }
+    EXPECT_EQ(swipes, 0);
+    EXPECT_EQ(host.swipeRecognizer().accumulatorX(), 60);
+}
+
+TEST_F(HostingViewTest, FileDropsInsideReachTheView) {
+    withIsland();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});
+    QMimeData text;
+    text.setText(QStringLiteral("hello"));
+
+    QDragEnterEvent outside(QPoint(100, 100), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    send(outside);
+    EXPECT_FALSE(outside.isAccepted());
+
+    QDragEnterEvent plain(QPoint(300, 20), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    send(plain);
+    EXPECT_FALSE(plain.isAccepted());
+
+    QDragEnterEvent inside(QPoint(300, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    send(inside);
+    EXPECT_TRUE(inside.isAccepted());
+
+    QDropEvent dropped(QPointF(300, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    send(dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+    ASSERT_EQ(view.droppedUrls.size(), 1u);
+    EXPECT_EQ(view.droppedUrls[0], files.urls());
+
+    view.acceptDrops = false;
+    QDropEvent refused(QPointF(300, 20), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    send(refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_EQ(view.droppedUrls.size(), 1u);
+}
+
+TEST_F(HostingViewTest, PaintsTheViewAntialiasedAtItsSize) {
+    const QPixmap shot = host.grab();
+    EXPECT_EQ(view.paintCount, 1);
+    EXPECT_EQ(view.lastPaintSize, QSizeF(780, 340));
+    EXPECT_TRUE(view.paintedAntialiased);
+    EXPECT_EQ(shot.toImage().pixelColor(10, 10), QColor(Qt::black));
+}
+
+TEST_F(HostingViewTest, WithoutBlendingTheWindowIsClippedToWhatIsSolidlyPainted) {
+    bool clip = true;
+    host.clipToPaintedArea = [&] { return clip; };
+    view.paintArea = QRectF(290, 8, 200, 50);
+    host.grab();
+    EXPECT_EQ(host.mask(), QRegion(290, 8, 200, 50));
+
+    // Faint paint (a shadow) stays out: it would show as black.
+    view.paintColor = QColor(0, 0, 0, 80);
+    host.grab();
+    EXPECT_EQ(host.mask(), QRegion(0, 0, 1, 1));
+
+    // Blending again: no clip.
+    clip = false;
+    host.grab();
+    EXPECT_TRUE(host.mask().isEmpty());
+}
+
+TEST(HostingViewSolidRegion, SamplesDeviceIndependentPixelsAtTheirCentres) {
+    QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.fillRect(QRectF(2, 1, 10, 4), Qt::black);  // in points
+        p.fillRect(QRectF(15, 1, 3, 2), Qt::white);
+    }
+    QRegion expected(2, 1, 10, 4);
+    expected += QRegion(15, 1, 3, 2);
+    EXPECT_EQ(PassthroughHostingView::solidRegion(image), expected);
+    QImage empty(10, 10, QImage::Format_ARGB32);
+    empty.fill(Qt::transparent);
+    EXPECT_TRUE(PassthroughHostingView::solidRegion(empty).isEmpty());
+}
+
+TEST_F(HostingViewTest, RepaintsWhenTheViewAsks) {
+    host.show();
+    for (int i = 0; i < 20 && view.paintCount == 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const int before = view.paintCount;
+    ASSERT_GT(before, 0);
+    view.needsDisplay.notify();
+    for (int i = 0; i < 20 && view.paintCount == before; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GT(view.paintCount, before);
+    host.hide();
+}
+
+}  // namespace
+}  // namespace nuvora
