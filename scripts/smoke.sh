@@ -12,8 +12,10 @@ background=3070A0
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+bus_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -37,7 +39,13 @@ export QT_QPA_PLATFORM=xcb
 
 "$probe" background "$background"
 
-dbus-run-session -- "$program" >"$work/app.log" 2>&1 &
+# A session bus of our own: the single-instance handover speaks over it.
+dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" 2>/dev/null &
+bus_pid=$!
+for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
+export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
+
+"$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 
 # The island at rest: 8 points below the top edge, centred on the 1920-wide screen.
@@ -69,7 +77,22 @@ if [ -z "$ok" ]; then
   exit 1
 fi
 
+# Control+Alt+V opens the clipboard panel: the island grows down and sideways.
+"$probe" chord 76
+ok=""
+for _ in $(seq 50); do
+  if expect 960,120 000000 1060,60 000000 860,60 000000; then ok=1; break; fi
+  sleep 0.2
+done
+[ -n "$ok" ] || { echo "smoke: Control+Alt+V did not open the panel"; cat "$work/app.log"; exit 1; }
+
+# A second launch hands over to the running program and ends.
+if ! timeout 20 "$program" >"$work/second.log" 2>&1; then
+  echo "smoke: the second launch did not end cleanly"; cat "$work/second.log"; exit 1
+fi
+kill -0 "$app_pid" 2>/dev/null || { echo "smoke: the first program ended"; exit 1; }
+
 kill -TERM "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
-echo "smoke: the island is shown at the top centre and nothing else is drawn"
+echo "smoke: the island shows at the top centre and nothing else is drawn; its hot key works; a second launch hands over"

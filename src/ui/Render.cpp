@@ -119,11 +119,13 @@ QImage withBrightness(const QImage& source, double amount) {
 class ImageCache {
 public:
     const QImage& get(const QImage& source, double brightness, const QSize& pixels) {
+        const bool rescale = pixels.isValid() && pixels != source.size();
+        if (brightness == 0 && !rescale) return source;
         const Key key{source.cacheKey(), static_cast<int>(std::lround(brightness * 1000)), pixels};
         for (const Entry& e : entries_)
             if (e.key == key) return e.image;
         QImage image = brightness != 0 ? withBrightness(source, brightness) : source;
-        if (pixels.isValid() && pixels != image.size())
+        if (rescale)
             image = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (entries_.size() >= kEntries) entries_.pop_front();
         entries_.push_back({key, std::move(image)});

@@ -2,7 +2,10 @@
 // and reads back pixels of the screen.
 //   screen_probe background RRGGBB
 //   screen_probe sample X,Y [X,Y ...]   -> one RRGGBB per line
+//   screen_probe chord KEYSYM-HEX        -> Control+Alt+key, typed through XTest
 #include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,11 +46,34 @@ int sample(xcb_connection_t* c, xcb_screen_t* screen, int argc, char** argv) {
     return 0;
 }
 
+// Presses Control, Alt and the key, then lets go in reverse order.
+int chord(xcb_connection_t* c, xcb_screen_t* screen, const char* keysymHex) {
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    if (!symbols) return 1;
+    auto code = [symbols](xcb_keysym_t sym) -> xcb_keycode_t {
+        std::unique_ptr<xcb_keycode_t, Free> codes(xcb_key_symbols_get_keycode(symbols, sym));
+        return codes ? codes.get()[0] : 0;
+    };
+    const xcb_keycode_t keys[] = {code(0xffe3), code(0xffe9),
+                                  code(static_cast<xcb_keysym_t>(std::strtoul(keysymHex, nullptr, 16)))};
+    xcb_key_symbols_free(symbols);
+    for (xcb_keycode_t k : keys) {
+        if (k == 0) return 1;
+    }
+    for (xcb_keycode_t k : keys) xcb_test_fake_input(c, XCB_KEY_PRESS, k, XCB_CURRENT_TIME, screen->root, 0, 0, 0);
+    for (int i = 2; i >= 0; --i) {
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, keys[i], XCB_CURRENT_TIME, screen->root, 0, 0, 0);
+    }
+    std::unique_ptr<xcb_get_input_focus_reply_t, Free> sync(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return sync ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: screen_probe background RRGGBB | sample X,Y ...\n");
+        std::fprintf(stderr, "usage: screen_probe background RRGGBB | sample X,Y ... | chord KEYSYM-HEX\n");
         return 2;
     }
     int screenNumber = 0;
@@ -58,6 +84,7 @@ int main(int argc, char** argv) {
     int rc = 2;
     if (std::strcmp(argv[1], "background") == 0) rc = background(c, it.data, argv[2]);
     if (std::strcmp(argv[1], "sample") == 0) rc = sample(c, it.data, argc - 2, argv + 2);
+    if (std::strcmp(argv[1], "chord") == 0) rc = chord(c, it.data, argv[2]);
     xcb_disconnect(c);
     return rc;
 }

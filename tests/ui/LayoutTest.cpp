@@ -244,6 +244,19 @@ TEST(TextLayout, CutTextKeepsItsStart) {
     EXPECT_EQ(r.texts(), QStringList{t->displayText});
 }
 
+TEST(TextLayout, MultilineAlignmentPlacesShorterLines) {
+    const QString twoLines = QStringLiteral("A much longer first line\nShort");
+    for (auto [alignment, share] : {std::pair{TextAlignment::leading, 0.0}, std::pair{TextAlignment::center, 0.5},
+                                    std::pair{TextAlignment::trailing, 1.0}}) {
+        const LayoutResult r = laidOut(Text(twoLines).multilineTextAlignment(alignment), 500, 100);
+        const auto& lines = r.root.measuredText->lines;
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].origin.x(), 0);
+        EXPECT_NEAR(lines[1].origin.x(), share * (r.root.frame.width() - lines[1].width), 1e-9);
+        EXPECT_GT(lines[1].origin.y(), lines[0].origin.y());
+    }
+}
+
 TEST(TextLayout, TrackingWidensTheText) {
     const QString s = QStringLiteral("Island");
     const double plain = laidOut(Text(s), 500, 100).root.frame.width();

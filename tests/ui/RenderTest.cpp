@@ -225,6 +225,14 @@ TEST(Render, ScaleAndRotationApplyToDrawing) {
     EXPECT_LT(alphaAt(turned, 11, 11), 10) << "where the unturned corner was";
 }
 
+TEST(Render, PlusLighterAddsUp) {
+    const Color half = Color::rgb(0.5, 0, 0);
+    const QImage normal = renderToImage(ZStack({Fill(half), Fill(half)}).frame(10, 10), {10, 10});
+    const QImage lighter = renderToImage(ZStack({Fill(half), Fill(half).blendMode(BlendMode::plusLighter)}).frame(10, 10), {10, 10});
+    EXPECT_NEAR(at(normal, 5, 5).red(), 128, 2);
+    EXPECT_GT(at(lighter, 5, 5).red(), 250);
+}
+
 TEST(Render, HiddenDrawsNothing) {
     const QImage image = renderToImage(Fill(kRed).frame(20, 20).hidden(), {20, 20});
     EXPECT_EQ(alphaAt(image, 10, 10), 0);
