@@ -37,7 +37,7 @@ public:
     Entry& insert(std::size_t key, QImage blurred);
 
 private:
-    static constexpr std::size_t kEntries = 12;
+    static constexpr std::size_t kEntries = 8;
     std::deque<Entry> entries_;
 };
 
