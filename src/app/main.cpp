@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/AppComposition.h"
+#include "app/QuitOnTerminationSignals.h"
 #include "core/AppDelegate.h"
 #include "platform/SingleInstance.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char* argv[]) {
     if (claim == nuvora::SingleInstance::Claim::alreadyRunning) return 0;
 
     nuvora::AppComposition composition;
+    nuvora::QuitOnTerminationSignals quitOnSignals;
     // Launching finishes once the event loop runs.
     composition.scheduler().post([&composition] { composition.delegate().applicationDidFinishLaunching(); });
     return QApplication::exec();
