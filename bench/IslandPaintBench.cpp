@@ -12,6 +12,7 @@
 
 #include "support/IslandViewModelFixture.h"
 #include "ui/Render.h"
+#include "window/CompactContentView.h"
 #include "window/IslandContainerView.h"
 
 using namespace nuvora;
@@ -86,6 +87,49 @@ void BM_MorphFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MorphFrame)->Unit(benchmark::kMillisecond);
+
+// One compact strip per activity, laid out and painted at its island size.
+const char* kStripNames[] = {"media", "timer", "call", "recording", "download", "sports", "flight"};
+
+void startStrip(Scene& s, int kind) {
+    auto& f = s.f;
+    switch (kind) {
+    case 0: f.playMusic(); break;
+    case 1: f.runTimer(); break;
+    case 2: f.vm->activeCall = LiveCallActivity{"Anna", "Phone", f.clock.now().addSecs(-65), false, false, false}; break;
+    case 3:
+        f.privacy.isScreenRecording = true;
+        f.privacy.screenRecordingStartDate = f.clock.now().addSecs(-9);
+        break;
+    case 4: {
+        LiveDownloadActivity d;
+        d.fileName = QStringLiteral("a.zip");
+        d.progress = 0.4;
+        f.download.activeDownload = d;
+        break;
+    }
+    case 5: f.vm->toggleDemoSports(); break;
+    case 6: f.vm->toggleDemoFlight(); break;
+    }
+    f.vm->reconcileBaselineState();
+    f.advance(2);
+}
+
+void BM_CompactStrip(benchmark::State& state) {
+    Scene s;
+    startStrip(s, static_cast<int>(state.range(0)));
+    const QSizeF size = s.view.targetSize();
+    QImage image(QSize(int(size.width() * 2), int(size.height() * 2)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::render(painter, ui::layout(CompactContentView{*s.f.vm, s.f.settings.style(), s.f.clock.now()}.body(), size));
+    }
+    state.SetLabel(kStripNames[state.range(0)]);
+}
+BENCHMARK(BM_CompactStrip)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

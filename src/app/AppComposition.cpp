@@ -9,6 +9,7 @@
 #include "core/IslandViewModel.h"
 #include "core/LaunchAtLoginService.h"
 #include "media/AudioMonitor.h"
+#include "media/AudioSpectrumAnalyzer.h"
 #include "media/MediaMonitor.h"
 #include "onboarding/OnboardingView.h"
 #include "services/CalendarService.h"
@@ -90,7 +91,8 @@ IslandViewModel& AppComposition::viewModel() {
     if (viewModel_) return *viewModel_;
     // The services the view model reads, in the order it takes them.
     MediaMonitor& media = make(media_);
-    AudioMonitor& audio = make(audio_);
+    AudioMonitor& audio = make(audio_, *platform_.audio, scheduler_, executor_, *platform_.scripts);
+    make(spectrum_, *platform_.capture, clock_);
     BrightnessMonitor& brightness = make(brightness_);
     BatteryMonitor& battery = make(battery_);
     CalendarService& calendar = make(calendar_);

@@ -13,6 +13,7 @@ namespace nuvora {
 
 class AppDelegate;
 class AppSettings;
+class AudioSpectrumAnalyzer;
 class AudioMonitor;
 class BatteryMonitor;
 class BrightnessMonitor;
@@ -53,6 +54,8 @@ public:
     IslandViewModel& viewModel();
 
     AppDelegate& delegate() { return *delegate_; }
+    // The system-audio level meter; built with the view model's services.
+    AudioSpectrumAnalyzer* spectrum() { return spectrum_.get(); }
 
 private:
     template <class T, class... Args>
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<UpdateService> update_;
     std::unique_ptr<MediaMonitor> media_;
     std::unique_ptr<AudioMonitor> audio_;
+    std::unique_ptr<AudioSpectrumAnalyzer> spectrum_;
     std::unique_ptr<BrightnessMonitor> brightness_;
     std::unique_ptr<BatteryMonitor> battery_;
     std::unique_ptr<CalendarService> calendar_;

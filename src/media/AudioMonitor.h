@@ -4,16 +4,24 @@
 
 #include <functional>
 
+#include "base/Lifetime.h"
 #include "base/Published.h"
+#include "base/Signal.h"
+#include "base/Task.h"
 
 namespace nuvora {
 
-// Follows the default audio output: its name, volume and mute state. The
-// readings, the device listener and the 0.45 s poll arrive with the audio
-// backend; until then the values keep their initial state.
+class AudioSystem;
+class Executor;
+class Scheduler;
+class ScriptRunner;
+
+// Follows the default audio output: its name, volume and mute state, and
+// changes volume and mute of the output and the microphone.
 class AudioMonitor final {
 public:
-    AudioMonitor() = default;
+    AudioMonitor(AudioSystem& audio, Scheduler& scheduler, Executor& executor, ScriptRunner& scripts);
+    ~AudioMonitor();
     AudioMonitor(const AudioMonitor&) = delete;
     AudioMonitor& operator=(const AudioMonitor&) = delete;
 
@@ -29,6 +37,37 @@ public:
     std::function<void(const QString& newName)> onOutputDeviceChanged;
     // Output moved from another device to speakers; carries the device left.
     std::function<void(const QString& previousName)> onOutputDeviceDisconnected;
+
+    void refreshCurrentDevice(bool notify);
+    void readVolumeAndMute(bool notify);
+    void setVolume(float level);
+    void setMuted(bool muted);
+    void setInputMuted(bool muted);
+
+    // The microphone level restored when the input is unmuted.
+    float savedInputVolume() const { return savedInputVolume_; }
+
+    static constexpr double pollInterval = 0.45;
+
+private:
+    void runScript(QString script);
+
+    AudioSystem& audio_;
+    Scheduler& scheduler_;
+    Executor& executor_;
+    ScriptRunner& scripts_;
+
+    QString currentDeviceId_;  // empty: no device
+    QString previousDeviceName_;
+    float lastReportedVolume_ = -1;
+    bool lastReportedMute_ = false;
+    bool isInitialized_ = false;
+    float savedInputVolume_ = 0.85f;
+
+    Connection deviceListener_;
+    Connection levelListener_;
+    TaskSlot pollTimer_;
+    Lifetime lifetime_;
 };
 
 }  // namespace nuvora

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "platform/AppPresence.h"
+#include "platform/AudioCapture.h"
+#include "platform/AudioSystem.h"
 #include "platform/GlobalClickMonitor.h"
 #include "platform/Haptics.h"
 #include "platform/HotkeyBackend.h"
@@ -10,6 +12,7 @@
 #include "platform/LoginItem.h"
 #include "platform/PanelWindowSystem.h"
 #include "platform/Screens.h"
+#include "platform/ScriptRunner.h"
 #include "platform/SettingsBackend.h"
 #include "platform/StatusTray.h"
 #include "platform/Workspace.h"
@@ -32,6 +35,9 @@ struct Platform {
     std::unique_ptr<GlobalClickMonitor> globalClicks;
     std::unique_ptr<StatusTray> tray;
     std::unique_ptr<AppPresence> presence;
+    std::unique_ptr<AudioSystem> audio;
+    std::unique_ptr<ScriptRunner> scripts;
+    std::unique_ptr<AudioCapture> capture;  // the system-audio monitor
 };
 
 // The Linux implementations, each reading the real desktop.

@@ -4,7 +4,9 @@
 #include <QLineF>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/Clock.h"
 #include "base/Scheduler.h"
@@ -21,9 +23,11 @@
 #include "views/expanded/ExpandedContentView.h"
 #include "views/hud/HUDContentView.h"
 #include "window/CompactContentView.h"
+#include "window/DetachedBubbleView.h"
 #include "window/GlowViews.h"
 #include "window/IdleIslandContent.h"
 #include "window/IslandMorph.h"
+#include "window/PrivacyPillView.h"
 
 namespace nuvora {
 
@@ -92,6 +96,20 @@ IslandContainerView::IslandContainerView(IslandViewModel& viewModel, Scheduler& 
     };
     connections_.push_back(vm.isIdleBouncing.subscribe(rescale));
     connections_.push_back(vm.isSplitRecoiling.subscribe(rescale));
+    // A timer bubble's ring follows the countdown (or the stopwatch's minute).
+    auto timerTicked = [this](const double&) {
+        const auto isTimer = [this](SideSlot slot, std::optional<ActiveLiveActivity> activity) {
+            return side_[slot].wanted && activity == ActiveLiveActivity::timer;
+        };
+        if (isTimer(secondaryBubble, viewModel_.secondaryActivity()) ||
+            isTimer(tertiaryBubble, viewModel_.tertiaryActivity())) {
+            needsDisplay.notify();
+        }
+    };
+    connections_.push_back(vm.timer.remaining.subscribe(timerTicked));
+    connections_.push_back(vm.timer.elapsed.subscribe(timerTicked));
+    retargetSide(false);
+    updateSecondTicks();
 }
 
 IslandContainerView::~IslandContainerView() = default;
@@ -230,6 +248,7 @@ std::optional<Color> IslandContainerView::ambientRimColor() const {
 
 void IslandContainerView::onStateChanged() {
     retarget();
+    retargetSide(true);
     const QString identity = identityFor(viewModel_.presentation.get());
     if (identity != incomingIdentity_) {
         // The content on screen leaves through the morph; the new one enters after it.
@@ -241,6 +260,22 @@ void IslandContainerView::onStateChanged() {
     }
     needsDisplay.notify();
     startFrames();
+    updateSecondTicks();
+}
+
+void IslandContainerView::updateSecondTicks() {
+    if (!CompactContentView::needsSecondTicks(viewModel_)) {
+        secondTicks_.cancel();
+        return;
+    }
+    if (secondTicks_.isPending()) return;
+    secondTicks_ = scheduler_.everySeconds(1.0, [this] {
+        if (!CompactContentView::needsSecondTicks(viewModel_)) {
+            secondTicks_.cancel();
+            return;
+        }
+        needsDisplay.notify();
+    });
 }
 
 void IslandContainerView::retarget() {
@@ -259,6 +294,9 @@ void IslandContainerView::retarget() {
 
 bool IslandContainerView::isAnimating() const {
     if (!size_.isSettled() || !radii_.isSettled() || !scale_.isSettled()) return true;
+    for (const SideItem& item : side_) {
+        if (!item.presence.isSettled()) return true;
+    }
     const double now = toSeconds(clock_.monotonic());
     if (outgoing_ && !IslandBlurMorph::isRemovalDone(now - toSeconds(outgoingSince_))) return true;
     if (!IslandBlurMorph::isInsertionDone(now - toSeconds(incomingSince_))) return true;
@@ -289,6 +327,10 @@ void IslandContainerView::step() {
     size_.step(dt);
     radii_.step(dt);
     scale_.step(dt);
+    for (SideItem& item : side_) {
+        item.presence.step(dt);
+        if (!item.wanted && item.presence.isSettled()) item.last.reset();
+    }
     if (outgoing_ && IslandBlurMorph::isRemovalDone(toSeconds(now - outgoingSince_))) outgoing_.reset();
     needsDisplay.notify();
     inFrame_ = false;
@@ -311,7 +353,7 @@ ui::View IslandContainerView::contentFor(const IslandPresentationState& state) c
         return HUDContentView{*alert, style, viewModel_.hardwareNotchWidth.get(), viewModel_.hardwareNotchHeight.get()}
             .body();
     }
-    if (state.isCompact()) return CompactContentView{viewModel_, style}.body();
+    if (state.isCompact()) return CompactContentView{viewModel_, style, clock_.now()}.body();
     return IdleIslandContent{viewModel_, style}.body();
 }
 
@@ -388,11 +430,108 @@ ui::View IslandContainerView::body() {
     using namespace ui;
     const auto& settings = viewModel_.settings;
     const bool island = settings.style() == IslandStyle::island;
-    const double s = settings.sizeScale();
-    // Pills and activity bubbles take their places beside the body.
-    View row = HStack(VAlign::center, (island ? 8 : 6) * s, {mainIslandBody()});
-    return VStack(HAlign::center, 0, {row.padding(Edge::top, island ? settings.islandTopOffset() : 0), Spacer(0)})
+    return VStack(HAlign::center, 0, {row().padding(Edge::top, island ? settings.islandTopOffset() : 0), Spacer(0)})
         .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::top});
+}
+
+// MARK: - Pills and bubbles
+
+std::optional<ui::View> IslandContainerView::sideContent(SideSlot slot) const {
+    const auto& vm = viewModel_;
+    const IslandStyle style = vm.settings.style();
+    const bool compact = vm.presentation.get().isCompact();
+    switch (slot) {
+    case leftPill:
+    case rightPill: {
+        const OutsidePrivacyDots dots = outsidePrivacyDots(vm);
+        const auto& kinds = slot == leftPill ? dots.left : dots.right;
+        if (kinds.empty()) return std::nullopt;
+        return PrivacyPillView{kinds, style, vm.settings.sizeScale()}.body().id(
+            slot == leftPill ? QStringLiteral("pill-left") : QStringLiteral("pill-right"));
+    }
+    case tertiaryBubble: {
+        const auto activity = vm.tertiaryActivity();
+        if (!compact || !vm.hasTrioActivities() || !activity) return std::nullopt;
+        return DetachedBubbleView{vm, *activity, style}.body();
+    }
+    case secondaryBubble: {
+        const auto activity = vm.secondaryActivity();
+        if (!compact || !vm.hasDuoActivities() || !activity) return std::nullopt;
+        return DetachedBubbleView{vm, *activity, style}.body();
+    }
+    case kSideSlots: break;
+    }
+    return std::nullopt;
+}
+
+bool IslandContainerView::retargetSide(bool animated) {
+    bool changed = false;
+    for (int i = 0; i < kSideSlots; ++i) {
+        SideItem& item = side_[static_cast<std::size_t>(i)];
+        const bool wanted = sideContent(static_cast<SideSlot>(i)).has_value();
+        if (wanted == item.wanted) continue;
+        changed = true;
+        item.wanted = wanted;
+        if (animated) {
+            item.presence.setTarget(wanted ? 1 : 0, viewModel_.settings.bubbleSpring());
+        } else {
+            item.presence.snap(wanted ? 1 : 0);
+            if (!wanted) item.last.reset();
+        }
+    }
+    return changed;
+}
+
+ui::View IslandContainerView::row() {
+    using namespace ui;
+    const auto& settings = viewModel_.settings;
+    const double spacing = (settings.style() == IslandStyle::island ? 8 : 6) * settings.sizeScale();
+    if (retargetSide(true)) startFrames();
+    View island = mainIslandBody();
+
+    // Each item's slot grows and shrinks with its presence, so the body
+    // slides aside on the same spring; items stand behind the body.
+    std::array<View, kSideSlots> items;
+    std::array<View, kSideSlots> holders;
+    bool any = false;
+    for (int i = 0; i < kSideSlots; ++i) {
+        const auto slot = static_cast<SideSlot>(i);
+        SideItem& item = side_[static_cast<std::size_t>(i)];
+        if (item.wanted) item.last = sideContent(slot);
+        if (!item.last) continue;
+        any = true;
+        const double p = item.presence.value();
+        const bool left = slot == leftPill || slot == tertiaryBubble;
+        // Bubbles come out from behind the island and go back behind it.
+        double dx = 0;
+        if (slot == tertiaryBubble) dx = item.wanted ? 46 : 42;
+        if (slot == secondaryBubble) dx = item.wanted ? -46 : -42;
+        const QSizeF natural = sizeThatFits(*item.last, ProposedSize::unspecified());
+        const double width = std::max(p, 0.0) * (natural.width() + spacing);
+        items[static_cast<std::size_t>(i)] =
+            item.last->scaleEffect(0.45 + 0.55 * p)
+                .opacity(std::clamp(p, 0.0, 1.0))
+                .offset(dx * (1 - p), 0)
+                .padding(left ? Edge::trailing : Edge::leading, spacing)
+                .frame({.width = width, .height = natural.height(), .alignment = left ? Alignment::trailing : Alignment::leading});
+        holders[static_cast<std::size_t>(i)] =
+            Fill(Color::clear()).frame(width, natural.height()).allowsHitTesting(false);
+    }
+    if (!any) return island;
+    const QSizeF size = currentSize();
+    View back = HStack(VAlign::center, 0,
+                       {items[leftPill], items[tertiaryBubble],
+                        Fill(Color::clear()).frame(size.width(), size.height()).allowsHitTesting(false),
+                        items[secondaryBubble], items[rightPill]});
+    View front = HStack(VAlign::center, 0,
+                        {holders[leftPill], holders[tertiaryBubble], island, holders[secondaryBubble], holders[rightPill]});
+    return ZStack({back, front});
+}
+
+std::optional<ActiveLiveActivity> IslandContainerView::bubbleAt(const QPointF& position) const {
+    const auto action = lastLayout_.hitTest(position);
+    if (!action) return std::nullopt;
+    return DetachedBubbleView::activityForAction(*action);
 }
 
 ui::LayoutResult IslandContainerView::layout(const QSizeF& size) {
@@ -458,11 +597,16 @@ void IslandContainerView::pointerMoved(const QPointF& position) {
 void IslandContainerView::pointerLeft() {
     setHoveredFromPointer(false);
     pressActive_ = false;
+    pressedBubble_.reset();
     longPressTask_.cancel();
 }
 
 void IslandContainerView::pointerPressed(const QPointF& position) {
-    if (!isOnIsland(position)) return;
+    pressedBubble_.reset();
+    if (!isOnIsland(position)) {
+        pressedBubble_ = bubbleAt(position);
+        return;
+    }
     pressActive_ = true;
     longPressFired_ = false;
     pressPoint_ = position;
@@ -474,11 +618,25 @@ void IslandContainerView::pointerPressed(const QPointF& position) {
 }
 
 void IslandContainerView::pointerReleased(const QPointF& position) {
+    // A bubble is a button: pressed and released on it, it opens its activity.
+    if (const auto bubble = std::exchange(pressedBubble_, std::nullopt)) {
+        if (bubbleAt(position) == bubble) {
+            viewModel_.triggerHaptic();
+            viewModel_.expand(*bubble);
+        }
+        return;
+    }
     if (!pressActive_) return;
     pressActive_ = false;
     longPressTask_.cancel();
     if (longPressFired_) return;
-    if (QLineF(position, pressPoint_).length() <= kLongPressSlop && isOnIsland(position)) viewModel_.handleTap();
+    if (QLineF(position, pressPoint_).length() <= kLongPressSlop && isOnIsland(position)) {
+        if (lastLayout_.hitTest(position) == CompactContentView::kArtworkAction) {
+            CompactContentView::openSource(viewModel_);
+        } else {
+            viewModel_.handleTap();
+        }
+    }
 }
 
 std::vector<MenuItem> IslandContainerView::contextMenu(const QPointF& /*position*/) {

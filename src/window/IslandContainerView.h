@@ -4,6 +4,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 #include "base/Lifetime.h"
@@ -85,11 +86,26 @@ private:
     void retarget();
     void startFrames();
     void step();
+    // Running times in the compact strip redraw once a second, only while shown.
+    void updateSecondTicks();
     Spring presentationSpring() const;
     ui::View mainIslandBody();
     ui::View contentFor(const IslandPresentationState& state) const;
     ui::View contentLayer();
     bool isOnIsland(const QPointF& position) const;
+
+    // Pills and activity bubbles beside the body, each sliding in and out with
+    // the bubble spring.
+    enum SideSlot { leftPill, tertiaryBubble, secondaryBubble, rightPill, kSideSlots };
+    struct SideItem {
+        SpringMotion presence;         // 0 gone, 1 in place
+        bool wanted = false;
+        std::optional<ui::View> last;  // drawn while it leaves
+    };
+    std::optional<ui::View> sideContent(SideSlot slot) const;
+    bool retargetSide(bool animated);
+    ui::View row();
+    std::optional<ActiveLiveActivity> bubbleAt(const QPointF& position) const;
     void setHoveredFromPointer(bool inside);
 
     IslandViewModel& viewModel_;
@@ -113,6 +129,7 @@ private:
 
     Duration lastStep_{};
     TaskSlot frames_;
+    TaskSlot secondTicks_;
     bool inFrame_ = false;
 
     bool pointerInside_ = false;
@@ -120,6 +137,9 @@ private:
     bool longPressFired_ = false;
     QPointF pressPoint_;
     TaskSlot longPressTask_;
+    std::optional<ActiveLiveActivity> pressedBubble_;
+
+    std::array<SideItem, kSideSlots> side_;
 
     ui::LayoutResult lastLayout_;
     std::vector<Connection> connections_;

@@ -12,11 +12,14 @@
 #include "services/FileShelfService.h"
 #include "services/TimerService.h"
 #include "services/WeatherService.h"
+#include "support/FakeAudioSystem.h"
 #include "support/FakeHaptics.h"
 #include "support/FakeScreens.h"
+#include "support/FakeScriptRunner.h"
 #include "support/FakeSettingsBackend.h"
 #include "support/FakeWorkspace.h"
 #include "support/ManualScheduler.h"
+#include "support/SteppableExecutor.h"
 #include "system/BatteryMonitor.h"
 #include "system/BrightnessMonitor.h"
 #include "system/ConnectivityMonitor.h"
@@ -37,7 +40,13 @@ struct IslandViewModelFixture {
     FakeWorkspace workspace;
     FakeHaptics haptics;
     MediaMonitor media;
-    AudioMonitor audio;
+    FakeAudioSystem audioSystem;
+    FakeScriptRunner scripts;
+    SteppableExecutor executor{scheduler};
+    // The audio poll never stops; on a scheduler of its own it leaves the
+    // view model's queue idle at rest. Tests drive it with audioScheduler.
+    ManualScheduler audioScheduler{clock};
+    AudioMonitor audio{audioSystem, audioScheduler, executor, scripts};
     BrightnessMonitor brightness;
     BatteryMonitor battery;
     CalendarService calendar;

@@ -5,6 +5,9 @@
 #include "platform/Platform.h"
 #include "platform/linux/JsonSettingsBackend.h"
 #include "platform/linux/NullHaptics.h"
+#include "platform/linux/NullScriptRunner.h"
+#include "platform/linux/PulseAudioCapture.h"
+#include "platform/linux/PulseAudioSystem.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QtStatusTray.h"
 #include "platform/linux/StderrLogSink.h"
@@ -32,6 +35,9 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.globalClicks = std::make_unique<X11GlobalClickMonitor>();
     p.tray = std::make_unique<QtStatusTray>();
     p.presence = std::make_unique<X11AppPresence>();
+    p.audio = std::make_unique<PulseAudioSystem>();
+    p.scripts = std::make_unique<NullScriptRunner>();
+    p.capture = std::make_unique<PulseAudioCapture>();
     return p;
 }
 

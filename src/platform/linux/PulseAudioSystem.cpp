@@ -1,0 +1,404 @@
+#include "platform/linux/PulseAudioSystem.h"
+
+#include <QMetaObject>
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+namespace nuvora {
+
+namespace {
+constexpr pa_usec_t reconnectDelay = 2 * PA_USEC_PER_SEC;
+
+float toLevel(const pa_cvolume& v) { return float(pa_cvolume_max(&v)) / float(PA_VOLUME_NORM); }
+
+pa_volume_t toPulse(float level) {
+    const double raw = std::clamp(double(level), 0.0, 1.0) * double(PA_VOLUME_NORM);
+    return pa_volume_t(std::lround(raw));
+}
+
+// Scales all channels together, so the balance between them stays.
+pa_cvolume scaled(pa_cvolume v, float level) {
+    const pa_volume_t target = toPulse(level);
+    if (pa_cvolume_max(&v) == PA_VOLUME_MUTED) return *pa_cvolume_set(&v, v.channels, target);
+    return *pa_cvolume_scale(&v, target);
+}
+
+QString text(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+// The server thread's first report, handed to a constructor that waits for it.
+template <class State>
+class FirstReport {
+public:
+    void offer(const State& s) {
+        std::lock_guard lock(mutex_);
+        if (state_) return;
+        state_ = s;
+        ready_.notify_all();
+    }
+    std::optional<State> waitFor(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        ready_.wait_for(lock, limit, [this] { return state_.has_value(); });
+        return state_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::optional<State> state_;
+};
+}  // namespace
+
+// Everything here is touched on libpulse's thread, or on the main thread with
+// the thread's lock held.
+struct PulseAudioSystem::Pulse {
+    explicit Pulse(std::function<void(State)> reporter) : report(std::move(reporter)) {}
+
+    std::function<void(State)> report;
+    pa_threaded_mainloop* loop = nullptr;
+    pa_context* context = nullptr;
+    pa_context* dead = nullptr;  // a failed context, released on the next retry
+    pa_time_event* retry = nullptr;
+    std::uint64_t writes = 0;
+
+    // The default devices as last read, for writes that keep the balance.
+    QString sinkName;
+    pa_cvolume sinkVolume{};
+    QString sourceName;
+    pa_cvolume sourceVolume{};
+
+    // One reading of the server at a time; events during it ask for another.
+    bool reading = false;
+    bool readAgain = false;
+    State partial;
+    QString pendingSource;
+
+    pa_mainloop_api* api() { return pa_threaded_mainloop_get_api(loop); }
+
+    void connect() {
+        if (dead) {
+            pa_context_unref(dead);
+            dead = nullptr;
+        }
+        context = pa_context_new(api(), "Nuvora Island");
+        if (!context) return scheduleRetry();
+        pa_context_set_state_callback(context, &Pulse::onState, this);
+        pa_context* c = context;
+        if (pa_context_connect(c, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) fail(c);
+    }
+
+    void scheduleRetry() {
+        timeval when{};
+        pa_timeval_add(pa_gettimeofday(&when), reconnectDelay);
+        if (retry) {
+            api()->time_restart(retry, &when);
+        } else {
+            retry = api()->time_new(api(), &when, &Pulse::onRetry, this);
+        }
+    }
+
+    // Runs once per context: a failed connect may already have reported it.
+    void fail(pa_context* c) {
+        if (!c || c != context) return;
+        pa_context_set_state_callback(c, nullptr, nullptr);
+        pa_context_set_subscribe_callback(c, nullptr, nullptr);
+        context = nullptr;
+        dead = c;
+        reading = readAgain = false;
+        sinkName.clear();
+        sourceName.clear();
+        State none;
+        none.writesBefore = writes;
+        report(none);
+        scheduleRetry();
+    }
+
+    void read() {
+        if (!context) return;
+        if (reading) {
+            readAgain = true;
+            return;
+        }
+        pa_operation* op = pa_context_get_server_info(context, &Pulse::onServer, this);
+        if (!op) return;
+        pa_operation_unref(op);
+        reading = true;
+        partial = State{};
+        partial.connected = true;
+        partial.writesBefore = writes;
+    }
+
+    void readSource() {
+        if (!pendingSource.isEmpty()) {
+            const QByteArray name = pendingSource.toUtf8();
+            if (pa_operation* op = pa_context_get_source_info_by_name(context, name.constData(), &Pulse::onSource, this)) {
+                pa_operation_unref(op);
+                return;
+            }
+        }
+        finishRead();
+    }
+
+    void finishRead() {
+        reading = false;
+        report(partial);
+        if (std::exchange(readAgain, false)) read();
+    }
+
+    static void onRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+        static_cast<Pulse*>(self)->connect();
+    }
+
+    static void onState(pa_context* c, void* userdata) {
+        auto* self = static_cast<Pulse*>(userdata);
+        switch (pa_context_get_state(c)) {
+        case PA_CONTEXT_READY: {
+            pa_context_set_subscribe_callback(c, &Pulse::onEvent, self);
+            const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
+                                                     PA_SUBSCRIPTION_MASK_SERVER);
+            if (pa_operation* op = pa_context_subscribe(c, mask, nullptr, nullptr)) pa_operation_unref(op);
+            self->read();
+            break;
+        }
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            self->fail(c);
+            break;
+        default:
+            break;
+        }
+    }
+
+    static void onEvent(pa_context* c, pa_subscription_event_type_t, uint32_t, void* userdata) {
+        auto* self = static_cast<Pulse*>(userdata);
+        if (c == self->context) self->read();
+    }
+
+    static void onServer(pa_context* c, const pa_server_info* info, void* userdata) {
+        auto* self = static_cast<Pulse*>(userdata);
+        if (c != self->context) return;
+        self->pendingSource = info ? text(info->default_source_name) : QString();
+        const QByteArray sink = info && info->default_sink_name ? QByteArray(info->default_sink_name) : QByteArray();
+        if (!sink.isEmpty()) {
+            if (pa_operation* op = pa_context_get_sink_info_by_name(c, sink.constData(), &Pulse::onSink, self)) {
+                pa_operation_unref(op);
+                return;
+            }
+        }
+        self->sinkName.clear();
+        self->readSource();
+    }
+
+    static void onSink(pa_context* c, const pa_sink_info* info, int eol, void* userdata) {
+        auto* self = static_cast<Pulse*>(userdata);
+        if (c != self->context) return;
+        if (eol != 0) {
+            if (!self->partial.output) self->sinkName.clear();
+            self->readSource();
+            return;
+        }
+        if (!info) return;
+        // Headphones and speakers are often two ports of one sink; the port
+        // then names the device.
+        const bool portNames = info->active_port && info->n_ports > 1;
+        QString id = text(info->name);
+        if (info->active_port) id += QLatin1Char('#') + text(info->active_port->name);
+        QString name = portNames ? text(info->active_port->description) : text(info->description);
+        if (name.isEmpty()) name = text(info->name);
+        self->partial.output = AudioOutputDevice{id, name};
+        self->partial.outputVolume = toLevel(info->volume);
+        self->partial.outputMuted = info->mute != 0;
+        self->sinkName = text(info->name);
+        self->sinkVolume = info->volume;
+    }
+
+    static void onSource(pa_context* c, const pa_source_info* info, int eol, void* userdata) {
+        auto* self = static_cast<Pulse*>(userdata);
+        if (c != self->context) return;
+        if (eol != 0) {
+            if (!self->partial.input) self->sourceName.clear();
+            self->finishRead();
+            return;
+        }
+        if (!info) return;
+        self->partial.input = true;
+        self->partial.inputVolume = toLevel(info->volume);
+        self->partial.inputMuted = info->mute != 0;
+        self->sourceName = text(info->name);
+        self->sourceVolume = info->volume;
+    }
+
+    // Main thread, lock held: a write, then a fresh reading that reports it.
+    template <class Write>
+    bool write(Write issue) {
+        if (!context || pa_context_get_state(context) != PA_CONTEXT_READY) return false;
+        pa_operation* op = issue();
+        if (!op) return false;
+        pa_operation_unref(op);
+        ++writes;
+        read();
+        return true;
+    }
+};
+
+PulseAudioSystem::PulseAudioSystem() {
+    auto first = std::make_shared<FirstReport<State>>();
+    pulse_ = std::make_unique<Pulse>([this, first](State s) {
+        first->offer(s);
+        QMetaObject::invokeMethod(
+            &receiver_, [this, s = std::move(s)] { apply(s); }, Qt::QueuedConnection);
+    });
+    pulse_->loop = pa_threaded_mainloop_new();
+    if (!pulse_->loop) return;
+    pa_threaded_mainloop_set_name(pulse_->loop, "nuvora-pulse");
+    pa_threaded_mainloop_lock(pulse_->loop);
+    pulse_->connect();
+    pa_threaded_mainloop_unlock(pulse_->loop);
+    if (pa_threaded_mainloop_start(pulse_->loop) < 0) {
+        if (pulse_->context) pa_context_unref(pulse_->context);
+        if (pulse_->dead) pa_context_unref(pulse_->dead);
+        pa_threaded_mainloop_free(pulse_->loop);
+        pulse_->loop = nullptr;
+        return;
+    }
+    // Readers right after construction see the real devices, not a blank that
+    // would later look like a device change. Bounded, for a server that hangs.
+    if (std::optional<State> s = first->waitFor(std::chrono::milliseconds(1000))) apply(*s);
+}
+
+PulseAudioSystem::~PulseAudioSystem() {
+    if (!pulse_->loop) return;
+    pa_threaded_mainloop_lock(pulse_->loop);
+    for (pa_context* c : {pulse_->context, pulse_->dead}) {
+        if (!c) continue;
+        pa_context_set_state_callback(c, nullptr, nullptr);
+        pa_context_set_subscribe_callback(c, nullptr, nullptr);
+        pa_context_disconnect(c);
+        pa_context_unref(c);
+    }
+    pulse_->context = pulse_->dead = nullptr;
+    if (pulse_->retry) pulse_->api()->time_free(pulse_->retry);
+    pulse_->retry = nullptr;
+    pa_threaded_mainloop_unlock(pulse_->loop);
+    pa_threaded_mainloop_stop(pulse_->loop);
+    pa_threaded_mainloop_free(pulse_->loop);
+}
+
+void PulseAudioSystem::apply(const State& s) {
+    // A reading begun before our latest write would undo what it wrote; a
+    // newer reading follows every write.
+    if (s.writesBefore < writes_) return;
+    const State old = std::exchange(state_, s);
+    if (old.output != s.output) {
+        defaultOutputChanged.notify();
+    } else if (s.output && (old.outputVolume != s.outputVolume || old.outputMuted != s.outputMuted)) {
+        outputLevelChanged.notify();
+    }
+}
+
+std::optional<AudioOutputDevice> PulseAudioSystem::defaultOutput() const { return state_.output; }
+
+std::optional<float> PulseAudioSystem::outputVolume() const {
+    if (!state_.output) return std::nullopt;
+    return state_.outputVolume;
+}
+
+std::optional<bool> PulseAudioSystem::outputMuted() const {
+    if (!state_.output) return std::nullopt;
+    return state_.outputMuted;
+}
+
+bool PulseAudioSystem::hasInput() const { return state_.input; }
+
+std::optional<float> PulseAudioSystem::inputVolume() const {
+    if (!state_.input) return std::nullopt;
+    return state_.inputVolume;
+}
+
+namespace {
+// Runs fn with the server thread's lock held.
+template <class Fn>
+bool locked(pa_threaded_mainloop* loop, Fn fn) {
+    if (!loop) return false;
+    pa_threaded_mainloop_lock(loop);
+    const bool ok = fn();
+    pa_threaded_mainloop_unlock(loop);
+    return ok;
+}
+}  // namespace
+
+bool PulseAudioSystem::setOutputVolume(float volume) {
+    if (!state_.output || !std::isfinite(volume)) return false;
+    Pulse& p = *pulse_;
+    float written = 0;
+    const bool ok = locked(p.loop, [&] {
+        if (p.sinkName.isEmpty() || p.sinkVolume.channels == 0) return false;
+        const pa_cvolume v = scaled(p.sinkVolume, volume);
+        const QByteArray name = p.sinkName.toUtf8();
+        if (!p.write([&] { return pa_context_set_sink_volume_by_name(p.context, name.constData(), &v, nullptr, nullptr); }))
+            return false;
+        p.sinkVolume = v;
+        written = toLevel(v);
+        writes_ = p.writes;
+        return true;
+    });
+    if (ok) state_.outputVolume = written;
+    return ok;
+}
+
+bool PulseAudioSystem::setOutputMuted(bool muted) {
+    if (!state_.output) return false;
+    Pulse& p = *pulse_;
+    const bool ok = locked(p.loop, [&] {
+        if (p.sinkName.isEmpty()) return false;
+        const QByteArray name = p.sinkName.toUtf8();
+        if (!p.write([&] { return pa_context_set_sink_mute_by_name(p.context, name.constData(), muted, nullptr, nullptr); }))
+            return false;
+        writes_ = p.writes;
+        return true;
+    });
+    if (ok) state_.outputMuted = muted;
+    return ok;
+}
+
+bool PulseAudioSystem::setInputVolume(float volume) {
+    if (!state_.input || !std::isfinite(volume)) return false;
+    Pulse& p = *pulse_;
+    float written = 0;
+    const bool ok = locked(p.loop, [&] {
+        if (p.sourceName.isEmpty() || p.sourceVolume.channels == 0) return false;
+        const pa_cvolume v = scaled(p.sourceVolume, volume);
+        const QByteArray name = p.sourceName.toUtf8();
+        if (!p.write([&] { return pa_context_set_source_volume_by_name(p.context, name.constData(), &v, nullptr, nullptr); }))
+            return false;
+        p.sourceVolume = v;
+        written = toLevel(v);
+        writes_ = p.writes;
+        return true;
+    });
+    if (ok) state_.inputVolume = written;
+    return ok;
+}
+
+bool PulseAudioSystem::setInputMuted(bool muted) {
+    if (!state_.input) return false;
+    Pulse& p = *pulse_;
+    const bool ok = locked(p.loop, [&] {
+        if (p.sourceName.isEmpty()) return false;
+        const QByteArray name = p.sourceName.toUtf8();
+        if (!p.write([&] { return pa_context_set_source_mute_by_name(p.context, name.constData(), muted, nullptr, nullptr); }))
+            return false;
+        writes_ = p.writes;
+        return true;
+    });
+    if (ok) state_.inputMuted = muted;
+    return ok;
+}
+
+}  // namespace nuvora
