@@ -1,4 +1,5 @@
 #include "platform/linux/X11HotkeyBackend.h"
+#include "platform/linux/XcbDisplay.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -41,21 +42,10 @@ constexpr xcb_timestamp_t kRepeatWindowMs = 2;
 class X11HotkeyBackend::XDisplay {
 public:
     XDisplay(const QString& displayName, std::function<void(int)> fire) : fire_(std::move(fire)) {
-        int screenNumber = 0;
-        const QByteArray name = displayName.toLocal8Bit();
-        conn_ = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
-        if (conn_ == nullptr) return;
-        if (xcb_connection_has_error(conn_) != 0) {
-            close();
-            return;
-        }
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn_));
-        for (int i = 0; i < screenNumber && it.rem > 0; ++i) xcb_screen_next(&it);
-        if (it.rem == 0) {
-            close();
-            return;
-        }
-        root_ = it.data->root;
+        const auto display = connectToDisplay(displayName);
+        if (!display) return;
+        conn_ = display->connection;
+        root_ = display->root;
         symbols_ = xcb_key_symbols_alloc(conn_);
         if (symbols_ == nullptr) {
             close();

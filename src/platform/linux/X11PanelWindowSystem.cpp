@@ -1,4 +1,5 @@
 #include "platform/linux/X11PanelWindowSystem.h"
+#include "platform/linux/XcbDisplay.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -166,22 +167,11 @@ private:
     // The watch connection: stacking changes of the desktop's top-level
     // windows, the active window, and the state of that window.
     void openWatch() {
-        int screenNumber = 0;
-        own_ = xcb_connect(nullptr, &screenNumber);
-        screenNumber_ = screenNumber;
-        if (own_ == nullptr || xcb_connection_has_error(own_) != 0) {
-            if (own_ != nullptr) xcb_disconnect(own_);
-            own_ = nullptr;
-            return;
-        }
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(own_));
-        for (int i = 0; i < screenNumber && it.rem > 0; ++i) xcb_screen_next(&it);
-        if (it.rem == 0) {
-            xcb_disconnect(own_);
-            own_ = nullptr;
-            return;
-        }
-        root_ = it.data->root;
+        const auto display = connectToDisplay();
+        if (!display) return;
+        own_ = display->connection;
+        screenNumber_ = display->screenNumber;
+        root_ = display->root;
         const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(own_, root_, XCB_CW_EVENT_MASK, &mask);
         xcb_flush(own_);

@@ -1,4 +1,5 @@
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XcbDisplay.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -72,21 +73,10 @@ class X11Workspace::XDisplay {
 public:
     XDisplay(const QString& displayName, std::function<void(const QString&)> activated)
         : activated_(std::move(activated)) {
-        int screenNumber = 0;
-        const QByteArray name = displayName.toLocal8Bit();
-        conn_ = xcb_connect(name.isEmpty() ? nullptr : name.constData(), &screenNumber);
-        if (conn_ == nullptr) return;
-        if (xcb_connection_has_error(conn_) != 0) {
-            close();
-            return;
-        }
-        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn_));
-        for (int i = 0; i < screenNumber && it.rem > 0; ++i) xcb_screen_next(&it);
-        if (it.rem == 0) {
-            close();
-            return;
-        }
-        root_ = it.data->root;
+        const auto display = connectToDisplay(displayName);
+        if (!display) return;
+        conn_ = display->connection;
+        root_ = display->root;
         internAtoms();
 
         const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
