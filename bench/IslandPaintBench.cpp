@@ -22,7 +22,7 @@ namespace {
 
 struct Scene {
     IslandViewModelFixture f;
-    IslandContainerView view{*f.vm, f.scheduler, f.clock};
+    IslandContainerView view{*f.vm, f.spectrum, f.scheduler, f.clock};
 };
 
 void prepare(Scene& s, int presentation) {

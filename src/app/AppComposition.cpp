@@ -72,7 +72,7 @@ AppComposition::AppComposition() : platform_(makeLinuxPlatform(scheduler_)) {
 void AppComposition::showIslandWindow() {
     if (!islandWindow_) {
         IslandViewModel& vm = viewModel();
-        islandRoot_ = std::make_unique<IslandContainerView>(vm, scheduler_, clock_);
+        islandRoot_ = std::make_unique<IslandContainerView>(vm, *spectrum_, scheduler_, clock_);
         make(islandWindow_, IslandWindowController::Dependencies{vm, *settings_, *platform_.screens,
                                                                  *platform_.panelWindows, *platform_.globalClicks,
                                                                  scheduler_, clock_, *islandRoot_});

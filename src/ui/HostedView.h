@@ -49,6 +49,9 @@ public:
     // host then works it out itself.
     virtual QRectF interactiveRect() const { return {}; }
 
+    // The hover help for the point; empty for none.
+    virtual QString toolTipAt(const QPointF& /*position*/) const { return {}; }
+
     // The view's drawing changed; the host repaints.
     Signal<> needsDisplay;
 };

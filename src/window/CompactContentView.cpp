@@ -129,12 +129,15 @@ ui::View CompactContentView::strip(ui::View left, ui::View right) const {
 ui::View CompactContentView::media() const {
     const MediaTrack& track = viewModel.media.track.get();
     const bool playing = track.isPlaying;
-    const View art = AlbumArtView{track.artwork, track.accentColor, 22, 6, playing ? 0.0 : -0.18}
+    const double p = artworkPlayState.value_or(playing ? 1.0 : 0.0);
+    const View art = AlbumArtView{track.artwork, track.accentColor, 22, 6, -0.18 * (1 - p)}
                          .body()
-                         .opacity(playing ? 1.0 : 0.72)
-                         .scaleEffect(playing ? 1.0 : 0.86)
+                         .opacity(std::clamp(0.72 + 0.28 * p, 0.0, 1.0))
+                         .scaleEffect(0.86 + 0.14 * p)
                          .action(kArtworkAction);
-    return strip(art, levelBars(viewModel.settings, now, playing, track.accentColor, 6, 14));
+    View bars = mediaBars ? mediaBars->body().id(QStringLiteral("level-bars"))
+                          : levelBars(viewModel.settings, now, playing, track.accentColor, 6, 14);
+    return strip(art, std::move(bars));
 }
 
 ui::View CompactContentView::timer() const {
@@ -168,7 +171,7 @@ ui::View CompactContentView::screenRecording() const {
 
 ui::View CompactContentView::download() const {
     const DownloadLook look = downloadLook(viewModel.download.activeDownload.get());
-    return strip(ring(look.tint, look.arc, look.symbol, 8.5),
+    return strip(ring(look.tint, std::clamp(downloadArc.value_or(look.arc), 0.0, 1.0), look.symbol, 8.5),
                  Text(look.text, rounded(12, FontWeight::semibold, true)).foreground(look.tint));
 }
 

@@ -14,6 +14,7 @@
 namespace nuvora {
 
 class IslandViewModel;
+class WaveformView;
 struct MediaTrack;
 
 // The compact strip of the primary live activity: one small item at each end
@@ -25,6 +26,13 @@ struct CompactContentView {
     const IslandViewModel& viewModel;
     IslandStyle style;
     QDateTime now;
+    // Owned by the host, which shows it only while the media strip is on
+    // screen; without it the bars follow the simulated formula at now.
+    const WaveformView* mediaBars = nullptr;
+    // The host's springs mid-flight: 1 playing, 0 paused; the download arc's
+    // share. Unset means the value for the current state.
+    std::optional<double> artworkPlayState = std::nullopt;
+    std::optional<double> downloadArc = std::nullopt;
 
     ui::View body() const;
 

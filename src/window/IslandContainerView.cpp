@@ -28,6 +28,7 @@
 #include "window/IdleIslandContent.h"
 #include "window/IslandMorph.h"
 #include "window/PrivacyPillView.h"
+#include "window/WaveformView.h"
 
 namespace nuvora {
 
@@ -46,8 +47,9 @@ std::pair<double, double> scaleFor(const IslandViewModel& vm) {
 
 }  // namespace
 
-IslandContainerView::IslandContainerView(IslandViewModel& viewModel, Scheduler& scheduler, Clock& clock)
-    : viewModel_(viewModel), scheduler_(scheduler), clock_(clock) {
+IslandContainerView::IslandContainerView(IslandViewModel& viewModel, AudioSpectrumAnalyzer& spectrum,
+                                         Scheduler& scheduler, Clock& clock)
+    : viewModel_(viewModel), spectrum_(spectrum), scheduler_(scheduler), clock_(clock) {
     const QSizeF target = targetSize();
     size_.snap({target.width(), target.height()});
     const IslandBackgroundShape shape = targetShape();
@@ -60,6 +62,8 @@ IslandContainerView::IslandContainerView(IslandViewModel& viewModel, Scheduler& 
     incomingSince_ = clock_.monotonic() - seconds(10);  // the first content shows without a morph
     shownSince_ = clock_.monotonic();
     lastStep_ = clock_.monotonic();
+    retargetStrip(false);
+    updateMediaBars();
     lastContent_ = contentLayer();
 
     auto changed = [this](const auto&) { onStateChanged(); };
@@ -249,6 +253,8 @@ std::optional<Color> IslandContainerView::ambientRimColor() const {
 void IslandContainerView::onStateChanged() {
     retarget();
     retargetSide(true);
+    retargetStrip(viewModel_.presentation.get().isCompact());
+    updateMediaBars();
     const QString identity = identityFor(viewModel_.presentation.get());
     if (identity != incomingIdentity_) {
         // The content on screen leaves through the morph; the new one enters after it.
@@ -261,6 +267,41 @@ void IslandContainerView::onStateChanged() {
     needsDisplay.notify();
     startFrames();
     updateSecondTicks();
+}
+
+bool IslandContainerView::isMediaStripShown() const {
+    return viewModel_.presentation.get().isCompact() && viewModel_.primaryActivity() == ActiveLiveActivity::media;
+}
+
+void IslandContainerView::updateMediaBars() {
+    const MediaTrack& track = viewModel_.media.track.get();
+    if (!isMediaStripShown()) {
+        if (mediaBars_ && mediaBars_->isShown()) mediaBars_->disappear();
+        return;
+    }
+    if (!mediaBars_) {
+        mediaBars_ = std::make_unique<WaveformView>(
+            WaveformView::Dependencies{spectrum_, viewModel_.settings, scheduler_, clock_}, track.isPlaying,
+            track.accentColor, 6, 14);
+        mediaBarsRepaint_ = mediaBars_->needsDisplay.connect([this] {
+            if (mediaBars_->isShown()) needsDisplay.notify();
+        });
+    }
+    mediaBars_->setPlaying(track.isPlaying);
+    mediaBars_->setColor(track.accentColor);
+    if (!mediaBars_->isShown()) mediaBars_->appear();
+}
+
+void IslandContainerView::retargetStrip(bool animated) {
+    const double play = viewModel_.media.track.get().isPlaying ? 1.0 : 0.0;
+    const double arc = CompactContentView::downloadLook(viewModel_.download.activeDownload.get()).arc;
+    if (animated) {
+        artworkPlay_.setTarget(play, CompactContentView::kArtworkSpring);
+        downloadArc_.setTarget(arc, CompactContentView::kDownloadArcSpring);
+    } else {
+        artworkPlay_.snap(play);
+        downloadArc_.snap(arc);
+    }
 }
 
 void IslandContainerView::updateSecondTicks() {
@@ -294,6 +335,7 @@ void IslandContainerView::retarget() {
 
 bool IslandContainerView::isAnimating() const {
     if (!size_.isSettled() || !radii_.isSettled() || !scale_.isSettled()) return true;
+    if (!artworkPlay_.isSettled() || !downloadArc_.isSettled()) return true;
     for (const SideItem& item : side_) {
         if (!item.presence.isSettled()) return true;
     }
@@ -327,6 +369,8 @@ void IslandContainerView::step() {
     size_.step(dt);
     radii_.step(dt);
     scale_.step(dt);
+    artworkPlay_.step(dt);
+    downloadArc_.step(dt);
     for (SideItem& item : side_) {
         item.presence.step(dt);
         if (!item.wanted && item.presence.isSettled()) item.last.reset();
@@ -353,7 +397,15 @@ ui::View IslandContainerView::contentFor(const IslandPresentationState& state) c
         return HUDContentView{*alert, style, viewModel_.hardwareNotchWidth.get(), viewModel_.hardwareNotchHeight.get()}
             .body();
     }
-    if (state.isCompact()) return CompactContentView{viewModel_, style, clock_.now()}.body();
+    if (state.isCompact()) {
+        return CompactContentView{.viewModel = viewModel_,
+                                  .style = style,
+                                  .now = clock_.now(),
+                                  .mediaBars = mediaBars_ && mediaBars_->isShown() ? mediaBars_.get() : nullptr,
+                                  .artworkPlayState = artworkPlay_.value(),
+                                  .downloadArc = downloadArc_.value()}
+            .body();
+    }
     return IdleIslandContent{viewModel_, style}.body();
 }
 
@@ -575,6 +627,12 @@ QRectF IslandContainerView::interactiveRect() const {
         area = area.united(node->frame);
     }
     return area.adjusted(-11, 0, 11, 16);
+}
+
+QString IslandContainerView::toolTipAt(const QPointF& position) const {
+    if (!isMediaStripShown() || !isOnIsland(position)) return {};
+    if (lastLayout_.hitTest(position) != CompactContentView::kArtworkAction) return {};
+    return CompactContentView::artworkHelp(viewModel_.media.track.get());
 }
 
 bool IslandContainerView::isOnIsland(const QPointF& position) const {

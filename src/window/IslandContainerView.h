@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "base/Lifetime.h"
@@ -24,9 +25,11 @@
 
 namespace nuvora {
 
+class AudioSpectrumAnalyzer;
 class Clock;
 class IslandViewModel;
 class Scheduler;
+class WaveformView;
 
 // The island's root view: the body (aura, rim glow, black outline, clipped
 // content, border) in a row with the privacy pills and activity bubbles at the
@@ -36,7 +39,7 @@ class Scheduler;
 // context menu.
 class IslandContainerView final : public HostedView {
 public:
-    IslandContainerView(IslandViewModel& viewModel, Scheduler& scheduler, Clock& clock);
+    IslandContainerView(IslandViewModel& viewModel, AudioSpectrumAnalyzer& spectrum, Scheduler& scheduler, Clock& clock);
     ~IslandContainerView() override;
 
     // HostedView
@@ -74,8 +77,15 @@ public:
     // The panel area that takes clicks: the body, bubbles and pills as laid
     // out, with room around them.
     QRectF interactiveRect() const override;
+    // The artwork of the compact media strip names the app it opens.
+    QString toolTipAt(const QPointF& position) const override;
 
     bool isAnimating() const;
+
+    // The level bars of the compact media strip; null until it first shows.
+    const WaveformView* mediaBars() const { return mediaBars_.get(); }
+    double artworkPlayState() const { return artworkPlay_.value(); }
+    double downloadArc() const { return downloadArc_.value(); }
 
     static constexpr QSizeF kPanelSize{780, 340};
     static constexpr double kLongPressSeconds = 0.32;
@@ -88,6 +98,11 @@ private:
     void step();
     // Running times in the compact strip redraw once a second, only while shown.
     void updateSecondTicks();
+    bool isMediaStripShown() const;
+    // Shows or hides the live bars with the media strip.
+    void updateMediaBars();
+    // The strip's own springs follow its state, animated only while it is on screen.
+    void retargetStrip(bool animated);
     Spring presentationSpring() const;
     ui::View mainIslandBody();
     ui::View contentFor(const IslandPresentationState& state) const;
@@ -109,6 +124,7 @@ private:
     void setHoveredFromPointer(bool inside);
 
     IslandViewModel& viewModel_;
+    AudioSpectrumAnalyzer& spectrum_;
     Scheduler& scheduler_;
     Clock& clock_;
 
@@ -140,6 +156,11 @@ private:
     std::optional<ActiveLiveActivity> pressedBubble_;
 
     std::array<SideItem, kSideSlots> side_;
+
+    SpringMotion artworkPlay_;  // 1 playing, 0 paused
+    SpringMotion downloadArc_;
+    std::unique_ptr<WaveformView> mediaBars_;
+    Connection mediaBarsRepaint_;
 
     ui::LayoutResult lastLayout_;
     std::vector<Connection> connections_;

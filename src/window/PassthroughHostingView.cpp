@@ -3,9 +3,11 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -23,6 +25,8 @@ PassthroughHostingView::PassthroughHostingView(HostedView& rootView, const Clock
     setAcceptDrops(true);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_NoSystemBackground);
+    // The panel never becomes the active window, yet its help should show.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     needsDisplay_ = rootView_.needsDisplay.connect([this] { update(); });
 }
 
@@ -122,6 +126,20 @@ void PassthroughHostingView::clipWindowTo(const QRegion& painted) {
     // Repaints stay inside the old clip; the part it did not cover is new.
     const QRegion added = region - old;
     if (!added.isEmpty()) update(added.translated(-mapTo(top, QPoint(0, 0))));
+}
+
+bool PassthroughHostingView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QPointF at = help->pos();
+    const QString tip = hitTest(at) ? rootView_.toolTipAt(at) : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, this);
+    }
+    return true;
 }
 
 void PassthroughHostingView::mouseMoveEvent(QMouseEvent* event) {

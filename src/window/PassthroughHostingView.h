@@ -59,6 +59,7 @@ public:
     void scroll(const QPointF& position, Qt::ScrollPhase phase, const QPoint& pixelDelta, const QPoint& angleDelta);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

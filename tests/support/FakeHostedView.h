@@ -37,6 +37,7 @@ public:
         dropPositions.push_back(p);
     }
     QRectF interactiveRect() const override { return laidOutRect; }
+    QString toolTipAt(const QPointF& p) const override { return toolTipArea.contains(p) ? toolTip : QString(); }
 
     std::optional<QRectF> paintArea;  // all of it when unset
     QColor paintColor = Qt::black;
@@ -53,6 +54,8 @@ public:
     std::vector<QList<QUrl>> droppedUrls;
     std::vector<QPointF> dropPositions;
     QRectF laidOutRect;
+    QRectF toolTipArea;
+    QString toolTip;
 };
 
 }  // namespace nuvora::testing

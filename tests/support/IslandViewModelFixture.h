@@ -5,6 +5,7 @@
 #include "core/AppSettings.h"
 #include "core/IslandViewModel.h"
 #include "media/AudioMonitor.h"
+#include "media/AudioSpectrumAnalyzer.h"
 #include "media/MediaMonitor.h"
 #include "services/CalendarService.h"
 #include "services/ClipboardMonitor.h"
@@ -12,6 +13,7 @@
 #include "services/FileShelfService.h"
 #include "services/TimerService.h"
 #include "services/WeatherService.h"
+#include "support/FakeAudioCapture.h"
 #include "support/FakeAudioSystem.h"
 #include "support/FakeHaptics.h"
 #include "support/FakeScreens.h"
@@ -56,6 +58,8 @@ struct IslandViewModelFixture {
     ClipboardMonitor clipboard;
     FileShelfService shelf;
     PrivacyActivityMonitor privacy;
+    FakeAudioCapture capture;
+    AudioSpectrumAnalyzer spectrum{capture, clock};
     ConnectivityMonitor connectivity;
     SystemPermissionsService permissions;
     std::unique_ptr<IslandViewModel> vm;

@@ -5,7 +5,9 @@
 
 #include "support/IslandViewModelFixture.h"
 #include "window/IslandContainerView.h"
+#include "window/CompactContentView.h"
 #include "window/IslandMorph.h"
+#include "window/WaveformView.h"
 
 namespace nuvora::testing {
 namespace {
@@ -14,7 +16,7 @@ using S = IslandPresentationState;
 using A = ActiveLiveActivity;
 
 struct IslandContainerViewTest : IslandViewModelFixture, ::testing::Test {
-    std::unique_ptr<IslandContainerView> view = std::make_unique<IslandContainerView>(*vm, scheduler, clock);
+    std::unique_ptr<IslandContainerView> view = std::make_unique<IslandContainerView>(*vm, spectrum, scheduler, clock);
     int repaints = 0;
     Connection repaintCounter = view->needsDisplay.connect([this] { ++repaints; });
 
@@ -263,6 +265,90 @@ TEST_F(IslandContainerViewTest, FramesStopWhenNothingMoves) {
     const int before = repaints;
     advance(5);
     EXPECT_EQ(repaints, before);
+}
+
+std::vector<double> barHeightsIn(const ui::LayoutResult& layout) {
+    std::vector<double> heights;
+    const ui::LaidOutNode* row = layout.findId(QStringLiteral("level-bars"));
+    if (!row) return heights;
+    for (const auto* bar : row->findAll([](const ui::LaidOutNode& n) { return n.kind == ui::NodeKind::shape; }))
+        heights.push_back(bar->frame.height());
+    return heights;
+}
+
+TEST_F(IslandContainerViewTest, CompactMusicDrawsTheLiveMeterWhileTheStripIsOnScreen) {
+    EXPECT_EQ(view->mediaBars(), nullptr) << "made only once the strip shows";
+    playMusic();
+    vm->reconcileBaselineState();
+    settle();
+    ASSERT_TRUE(presentation().isCompact());
+    ASSERT_NE(view->mediaBars(), nullptr);
+    EXPECT_TRUE(view->mediaBars()->isShown());
+    EXPECT_EQ(capture.startCount, 1) << "showing the strip with music starts the meter";
+    capture.answerStart(true);
+    EXPECT_EQ(view->mediaBars()->variant(), WaveformView::Variant::live);
+
+    const std::vector<double> levels{1, 0.8, 0.6, 0.4, 0.2, 0.1};
+    const int before = repaints;
+    spectrum.levels = levels;
+    advance(0.1);
+    EXPECT_GT(repaints, before) << "the meter's frames repaint the island";
+    const std::vector<double> expected = WaveformView::liveHeights(levels, 6, 14);
+    const std::vector<double> drawn = barHeightsIn(view->layout());
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i], expected[i], 1e-9) << i;
+
+    vm->expand(A::media);
+    settle();
+    EXPECT_FALSE(view->mediaBars()->isShown()) << "hidden with the strip";
+}
+
+TEST_F(IslandContainerViewTest, StripSpringsMoveFromTheOldStateToTheNewAndSettle) {
+    playMusic();
+    LiveDownloadActivity d;
+    d.fileName = QStringLiteral("a.zip");
+    d.progress = 0.2;
+    download.activeDownload = d;
+    vm->reconcileBaselineState();
+    settle();
+    ASSERT_TRUE(presentation().isCompact());
+    EXPECT_DOUBLE_EQ(view->artworkPlayState(), 1);
+    EXPECT_DOUBLE_EQ(view->downloadArc(), 0.2);
+    ASSERT_FALSE(view->isAnimating());
+
+    MediaTrack paused = media.track.get();
+    paused.isPlaying = false;
+    media.track = paused;
+    d.progress = 0.8;
+    download.activeDownload = d;
+    EXPECT_TRUE(view->isAnimating());
+    advance(0.08);
+    EXPECT_GT(view->artworkPlayState(), 0);
+    EXPECT_LT(view->artworkPlayState(), 1);
+    EXPECT_GT(view->downloadArc(), 0.2);
+    EXPECT_LT(view->downloadArc(), 0.8);
+    const auto* art = view->layout().findAction(CompactContentView::kArtworkAction);
+    ASSERT_NE(art, nullptr);
+    EXPECT_GT(art->opacity, 0.72);
+    EXPECT_LT(art->opacity, 1);
+
+    settle();
+    EXPECT_DOUBLE_EQ(view->artworkPlayState(), 0);
+    EXPECT_DOUBLE_EQ(view->downloadArc(), 0.8);
+    EXPECT_FALSE(view->isAnimating());
+    EXPECT_DOUBLE_EQ(view->layout().findAction(CompactContentView::kArtworkAction)->opacity, 0.72);
+}
+
+TEST_F(IslandContainerViewTest, TheStripsArtworkNamesTheAppItOpens) {
+    playMusic(QStringLiteral("Music"));
+    vm->reconcileBaselineState();
+    settle();
+    const auto layout = view->layout();
+    const auto* art = layout.findAction(CompactContentView::kArtworkAction);
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(view->toolTipAt(art->frame.center()), QStringLiteral("Open Music"));
+    EXPECT_EQ(view->toolTipAt(body().frame.center()), QString()) << "the middle of the island has no help";
+    EXPECT_EQ(view->toolTipAt(QPointF(5, 300)), QString());
 }
 
 }  // namespace

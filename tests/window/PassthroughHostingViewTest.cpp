@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -85,6 +87,22 @@ TEST_F(HostingViewTest, PressesOutsideTheIslandNeverReachTheView) {
     EXPECT_EQ(view.presses[0], QPointF(300, 20));
     ASSERT_EQ(view.releases.size(), 1u);
     EXPECT_EQ(view.releases[0], QPointF(100, 100));
+}
+
+TEST_F(HostingViewTest, HoverHelpShowsTheViewsTextOnlyInsideTheIsland) {
+    withIsland();
+    view.toolTip = QStringLiteral("Open Music");
+    view.toolTipArea = QRectF(0, 0, 780, 340);
+    const auto help = [this](QPointF at) {
+        QHelpEvent e(QEvent::ToolTip, at.toPoint(), host.mapToGlobal(at.toPoint()));
+        send(e);
+        return e.isAccepted();
+    };
+    EXPECT_TRUE(help({300, 20}));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Open Music"));
+    EXPECT_FALSE(help({100, 100})) << "outside the island: no help";
+    view.toolTipArea = QRectF();
+    EXPECT_FALSE(help({300, 20}));
 }
 
 TEST_F(HostingViewTest, MovesInsideReachTheViewAndLeavingTellsItOnce) {
