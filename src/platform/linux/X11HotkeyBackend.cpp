@@ -17,12 +17,6 @@ namespace nuvora {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
-
 struct Registration {
     int id = 0;
     HotkeyKey key = HotkeyKey::a;

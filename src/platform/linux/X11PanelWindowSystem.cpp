@@ -25,22 +25,10 @@ namespace nuvora {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
-
 xcb_connection_t* qtConnection() {
     if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_atom_t intern(xcb_connection_t* conn, const char* name) {
-    XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        conn, xcb_intern_atom(conn, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // Points to whole device pixels, growing outwards, inside X's 16-bit range.
@@ -68,14 +56,14 @@ public:
         if (qt_ == nullptr) return;
         const xcb_query_extension_reply_t* shape = xcb_get_extension_data(qt_, &xcb_shape_id);
         hasShape_ = shape != nullptr && shape->present != 0;
-        netActiveWindow_ = intern(qt_, "_NET_ACTIVE_WINDOW");
-        netWmState_ = intern(qt_, "_NET_WM_STATE");
-        netWmStateFullscreen_ = intern(qt_, "_NET_WM_STATE_FULLSCREEN");
-        netWmWindowType_ = intern(qt_, "_NET_WM_WINDOW_TYPE");
-        netWmWindowTypeDock_ = intern(qt_, "_NET_WM_WINDOW_TYPE_DOCK");
-        netWmDesktop_ = intern(qt_, "_NET_WM_DESKTOP");
+        netActiveWindow_ = internAtom(qt_, "_NET_ACTIVE_WINDOW");
+        netWmState_ = internAtom(qt_, "_NET_WM_STATE");
+        netWmStateFullscreen_ = internAtom(qt_, "_NET_WM_STATE_FULLSCREEN");
+        netWmWindowType_ = internAtom(qt_, "_NET_WM_WINDOW_TYPE");
+        netWmWindowTypeDock_ = internAtom(qt_, "_NET_WM_WINDOW_TYPE_DOCK");
+        netWmDesktop_ = internAtom(qt_, "_NET_WM_DESKTOP");
         openWatch();
-        compositorSelection_ = intern(qt_, qPrintable(QStringLiteral("_NET_WM_CM_S%1").arg(screenNumber_)));
+        compositorSelection_ = internAtom(qt_, qPrintable(QStringLiteral("_NET_WM_CM_S%1").arg(screenNumber_)));
     }
 
     ~Impl() {

@@ -20,12 +20,6 @@ namespace nuvora {
 
 namespace {
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T>
-using XcbPtr = std::unique_ptr<T, FreeDeleter>;
-
 struct Property {
     xcb_atom_t type = XCB_NONE;
     std::uint8_t format = 0;

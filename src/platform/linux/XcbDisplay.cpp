@@ -2,7 +2,15 @@
 
 #include <QByteArray>
 
+#include <cstring>
+
 namespace nuvora {
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    XcbPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
 
 std::optional<XcbDisplay> connectToDisplay(const QString& displayName) {
     int screenNumber = 0;

@@ -4,6 +4,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace nuvora {
@@ -14,6 +16,16 @@ struct XcbDisplay {
     xcb_window_t root = XCB_NONE;
     int screenNumber = 0;
 };
+
+// An xcb reply, freed the way xcb allocates it.
+struct XcbFree {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T>
+using XcbPtr = std::unique_ptr<T, XcbFree>;
+
+// The atom of name on the connection; XCB_ATOM_NONE when the server answers nothing.
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name);
 
 // Connects to displayName ($DISPLAY when empty); nothing, and no connection
 // left open, when there is no usable display.
