@@ -1,5 +1,3 @@
-#include <QProcess>
-#include <QStandardPaths>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -10,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/linux/X11AppPresence.h"
 #include "platform/linux/X11TaskbarHint.h"
+#include "support/XvfbServer.h"
 
 namespace nuvora::testing {
 namespace {
@@ -24,19 +24,10 @@ namespace {
 class X11AppPresenceHintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-        server.setProgram(xvfb);
-        // -displayfd 1: the server picks a free display and prints its number.
-        server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("320x240x24")});
-        server.start();
-        ASSERT_TRUE(server.waitForStarted(5000));
-        QByteArray out;
-        while (!out.contains('\n') && server.waitForReadyRead(5000)) out += server.readAllStandardOutput();
-        ASSERT_TRUE(out.contains('\n')) << server.readAllStandardError().toStdString();
-        const QByteArray display = ":" + out.trimmed();
+        if (XvfbServer::executable().isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+        server.emplace(320, 240);
+        ASSERT_TRUE(server->running()) << "Xvfb did not start";
+        const QByteArray display = server->display().toLocal8Bit();
 
         wm = xcb_connect(display.constData(), nullptr);
         program = xcb_connect(display.constData(), nullptr);
@@ -51,13 +42,7 @@ protected:
     void TearDown() override {
         if (program != nullptr) xcb_disconnect(program);
         if (wm != nullptr) xcb_disconnect(wm);
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate();
-            if (!server.waitForFinished(5000)) {
-                server.kill();
-                server.waitForFinished(5000);
-            }
-        }
+        server.reset();
     }
 
     xcb_atom_t atom(const char* name) {
@@ -91,7 +76,7 @@ protected:
     // Waits until the server has handled everything the connection sent.
     static void sync(xcb_connection_t* c) { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
 
-    QProcess server;
+    std::optional<XvfbServer> server;
     xcb_connection_t* wm = nullptr;
     xcb_connection_t* program = nullptr;
     xcb_window_t root = XCB_WINDOW_NONE;

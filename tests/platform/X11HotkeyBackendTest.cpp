@@ -1,7 +1,5 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -15,9 +13,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/linux/X11HotkeyBackend.h"
+#include "support/XvfbServer.h"
 
 namespace nuvora::testing {
 namespace {
@@ -44,20 +44,10 @@ bool pumpUntil(Pred pred, int deadlineMs = 5000) {
 class X11HotkeyBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-        server.setProgram(xvfb);
-        // -displayfd 1: the server picks a free display and prints its number.
-        server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("320x240x24")});
-        server.setProcessChannelMode(QProcess::SeparateChannels);
-        server.start();
-        ASSERT_TRUE(server.waitForStarted(5000));
-        QByteArray out;
-        while (!out.contains('\n') && server.waitForReadyRead(5000)) out += server.readAllStandardOutput();
-        ASSERT_TRUE(out.contains('\n')) << server.readAllStandardError().toStdString();
-        display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+        if (XvfbServer::executable().isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+        server.emplace(320, 240);
+        ASSERT_TRUE(server->running()) << "Xvfb did not start";
+        display = server->display();
 
         conn = xcb_connect(display.toLocal8Bit().constData(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(conn), 0);
@@ -73,13 +63,7 @@ protected:
         backend.reset();
         if (symbols != nullptr) xcb_key_symbols_free(symbols);
         if (conn != nullptr) xcb_disconnect(conn);
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate();
-            if (!server.waitForFinished(5000)) {
-                server.kill();
-                server.waitForFinished(5000);
-            }
-        }
+        server.reset();
     }
 
     X11HotkeyBackend& makeBackend() {
@@ -133,7 +117,7 @@ protected:
         return mask;
     }
 
-    QProcess server;
+    std::optional<XvfbServer> server;
     QString display;
     xcb_connection_t* conn = nullptr;
     xcb_window_t root = XCB_WINDOW_NONE;

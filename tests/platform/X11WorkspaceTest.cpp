@@ -1,8 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -14,10 +12,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/linux/X11Workspace.h"
 #include "support/FakeWorkspace.h"
+#include "support/XvfbServer.h"
 
 namespace nuvora::testing {
 namespace {
@@ -47,20 +47,10 @@ bool pumpUntil(Pred pred) {
 class X11WorkspaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-        server.setProgram(xvfb);
-        // -displayfd 1: the server picks a free display and prints its number.
-        server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                             QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                             QStringLiteral("320x240x24")});
-        server.setProcessChannelMode(QProcess::SeparateChannels);
-        server.start();
-        ASSERT_TRUE(server.waitForStarted(5000));
-        QByteArray out;
-        while (!out.contains('\n') && server.waitForReadyRead(5000)) out += server.readAllStandardOutput();
-        ASSERT_TRUE(out.contains('\n')) << server.readAllStandardError().toStdString();
-        display = QStringLiteral(":") + QString::fromLatin1(out.trimmed());
+        if (XvfbServer::executable().isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
+        server.emplace(320, 240);
+        ASSERT_TRUE(server->running()) << "Xvfb did not start";
+        display = server->display();
 
         conn = xcb_connect(display.toLocal8Bit().constData(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(conn), 0);
@@ -70,13 +60,7 @@ protected:
 
     void TearDown() override {
         if (conn != nullptr) xcb_disconnect(conn);
-        if (server.state() != QProcess::NotRunning) {
-            server.terminate();
-            if (!server.waitForFinished(5000)) {
-                server.kill();
-                server.waitForFinished(5000);
-            }
-        }
+        server.reset();
     }
 
     xcb_atom_t atom(const char* name) {
@@ -127,7 +111,7 @@ protected:
             display);
     }
 
-    QProcess server;
+    std::optional<XvfbServer> server;
     QString display;
     xcb_connection_t* conn = nullptr;
     xcb_window_t root = XCB_WINDOW_NONE;
@@ -279,8 +263,7 @@ TEST_F(X11WorkspaceTest, ADisplayThatGoesAwayFallsSilent) {
     auto connection = ws.applicationActivated.connect([&](const QString&) { ++fired; });
     ASSERT_EQ(ws.frontmostApplicationID(), QStringLiteral("com.spotify.client"));
 
-    server.kill();
-    ASSERT_TRUE(server.waitForFinished(5000));
+    ASSERT_TRUE(server->kill());
     ASSERT_TRUE(pumpUntil([&] { return !ws.isConnected(); }));
     EXPECT_EQ(ws.frontmostApplicationID(), QString());
     EXPECT_EQ(fired, 0);

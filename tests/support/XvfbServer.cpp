@@ -40,4 +40,10 @@ XvfbServer::~XvfbServer() {
     }
 }
 
+bool XvfbServer::kill() {
+    if (process_.state() == QProcess::NotRunning) return true;
+    process_.kill();
+    return process_.waitForFinished(5000);
+}
+
 }  // namespace nuvora::testing

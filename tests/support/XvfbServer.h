@@ -18,6 +18,8 @@ public:
     static QString executable();  // /usr/bin/Xvfb, empty when missing
     bool running() const { return !display_.isEmpty(); }
     QString display() const { return display_; }  // ":N"
+    // Ends the server at once, as a crash would; true once it has gone.
+    bool kill();
 
 private:
     QProcess process_;
