@@ -1,6 +1,7 @@
 // Paint time of the island in each presentation at device pixel ratio 2, and
 // the cost of one animation frame (springs stepped, body painted) mid-morph.
-// `--dump DIR` also writes one PNG per presentation for a look.
+// `--dump DIR` also writes one PNG per presentation for a look;
+// `--hud-sheet FILE` writes one PNG of every alert readout in both styles.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -10,10 +11,14 @@
 
 #include <cstring>
 
+#include "support/HUDSamples.h"
 #include "support/IslandViewModelFixture.h"
+#include "ui/Fonts.h"
 #include "ui/Render.h"
+#include "views/hud/HUDContentView.h"
 #include "window/CompactContentView.h"
 #include "window/IslandContainerView.h"
+#include "window/IslandSizing.h"
 
 using namespace nuvora;
 using namespace nuvora::testing;
@@ -22,7 +27,7 @@ namespace {
 
 struct Scene {
     IslandViewModelFixture f;
-    IslandContainerView view{*f.vm, f.spectrum, f.scheduler, f.clock};
+    IslandContainerView view{*f.vm, f.spectrum, f.update, f.scheduler, f.clock};
 };
 
 void prepare(Scene& s, int presentation) {
@@ -131,12 +136,88 @@ void BM_CompactStrip(benchmark::State& state) {
 }
 BENCHMARK(BM_CompactStrip)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
+// One alert readout, laid out and painted in the content space the island
+// gives it (its size less the container's side insets), notch and island style.
+constexpr int kHUDKinds = 17;
+
+void BM_HUDReadout(benchmark::State& state) {
+    Scene s;
+    const int index = static_cast<int>(state.range(0));
+    const IslandStyle style = state.range(1) == 0 ? IslandStyle::notch : IslandStyle::island;
+    const HUDAlert alert = sampleHUDAlerts(s.f.clock.now())[static_cast<std::size_t>(index)];
+    IslandSizeInputs in;
+    in.presentation = IslandPresentationState::hud(alert);
+    in.style = style;
+    in.notchWidth = 196;
+    in.notchHeight = 33;
+    const QSizeF island = islandTargetSize(in);
+    const QSizeF size(island.width() - 2 * (style == IslandStyle::notch ? 18 : 12), island.height());
+    QImage image(QSize(int(size.width() * 2), int(size.height() * 2)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    const HUDContentView view{.alert = alert, .style = style, .settings = s.f.settings, .now = s.f.clock.now()};
+    for (auto _ : state) {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::render(painter, ui::layout(view.body(), size));
+    }
+    state.SetLabel((caseName(alert.kind()) + u' ' + rawValue(style)).toStdString());
+}
+BENCHMARK(BM_HUDReadout)->ArgsProduct({benchmark::CreateDenseRange(0, kHUDKinds - 1, 1), {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// Every readout as the island shows it, notch style on the left and island
+// style on the right, one kind a row.
+bool writeHUDSheet(const QString& file) {
+    constexpr double kCellWidth = 500;
+    constexpr double kCellHeight = 100;
+    constexpr double kLabelWidth = 120;
+    constexpr double kDpr = 2;
+    QImage sheet(QSize(int((kLabelWidth + 2 * kCellWidth) * kDpr), int(kHUDKinds * kCellHeight * kDpr)),
+                 QImage::Format_ARGB32_Premultiplied);
+    sheet.setDevicePixelRatio(kDpr);
+    sheet.fill(QColor(60, 90, 130));
+    QPainter out(&sheet);
+    out.setRenderHint(QPainter::Antialiasing);
+    for (int column = 0; column < 2; ++column) {
+        const IslandStyle style = column == 0 ? IslandStyle::notch : IslandStyle::island;
+        for (int row = 0; row < kHUDKinds; ++row) {
+            Scene s;
+            s.f.settings.setStyle(style);
+            const HUDAlert alert = sampleHUDAlerts(s.f.clock.now())[static_cast<std::size_t>(row)];
+            s.f.vm->showHUD(alert, 100);
+            s.f.advance(2);
+            QImage panel = panelImage();
+            panel.fill(Qt::transparent);
+            {
+                QPainter painter(&panel);
+                painter.setRenderHint(QPainter::Antialiasing);
+                s.view.paint(painter, IslandContainerView::kPanelSize);
+            }
+            // The panel's top centre, where the island hangs.
+            const QRectF source(390 - kCellWidth / 2, 0, kCellWidth, kCellHeight);
+            const QRectF target(kLabelWidth + column * kCellWidth, row * kCellHeight, kCellWidth, kCellHeight);
+            out.drawImage(target, panel,
+                          QRectF(source.x() * kDpr, source.y() * kDpr, source.width() * kDpr, source.height() * kDpr));
+            if (column == 0) {
+                out.setPen(Qt::white);
+                out.setFont(fonts::system(13, FontWeight::semibold));
+                out.drawText(QRectF(10, row * kCellHeight + 8, kLabelWidth - 10, 40), Qt::AlignVCenter,
+                             caseName(alert.kind()));
+            }
+        }
+    }
+    out.end();
+    return sheet.save(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--hud-sheet") == 0) return writeHUDSheet(QString::fromLocal8Bit(argv[i + 1])) ? 0 : 1;
         if (std::strcmp(argv[i], "--dump") == 0) {
             const QString dir = QString::fromLocal8Bit(argv[i + 1]);
             QDir().mkpath(dir);

@@ -20,6 +20,8 @@ packages=(
   fonts-inter fonts-material-design-icons-iconfont fonts-comfortaa fonts-dancingscript fonts-dejavu-core
   # running the program headless in CI
   xvfb xauth dbus dbus-x11
+  # the system sounds the island plays
+  sound-theme-freedesktop
 )
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -13,8 +13,10 @@ work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
 bus_pid=""
+pulse_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -44,6 +46,18 @@ dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" 2>/de
 bus_pid=$!
 for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
 export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
+
+# A sound server of our own with one silent output at half volume.
+export PULSE_SERVER="unix:$work/pulse"
+export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
+pulseaudio --daemonize=no --system=no --exit-idle-time=-1 --disallow-exit --disallow-module-loading=no \
+  --use-pid-file=no --realtime=no --high-priority=no -n \
+  --load="module-null-sink sink_name=smoke_sink" \
+  --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse" >"$work/pulse.log" 2>&1 &
+pulse_pid=$!
+for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+pactl set-default-sink smoke_sink
+pactl set-sink-volume smoke_sink 50%
 
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
@@ -77,6 +91,28 @@ if [ -z "$ok" ]; then
   exit 1
 fi
 
+# The volume-up key raises the output by a sixteenth and shows the volume
+# readout, which is wider than the resting island.
+volume() { pactl get-sink-volume smoke_sink | head -n1 | grep -o '[0-9]*%' | head -n1; }
+hud_shown() { expect 860,42 000000 1060,42 000000; }
+"$probe" key 1008FF13
+ok=""
+for _ in $(seq 50); do
+  if [ "$(volume)" = "56%" ] && hud_shown; then ok=1; break; fi
+  sleep 0.1
+done
+[ -n "$ok" ] || { echo "smoke: the volume key gave $(volume) and readout: $("$probe" sample 860,42 1060,42)"; cat "$work/app.log"; exit 1; }
+
+# Once it has gone, a change made in a mixer shows it again.
+ok=""
+for _ in $(seq 50); do hud_shown || { ok=1; break; }; sleep 0.1; done
+[ -n "$ok" ] || { echo "smoke: the volume readout did not go"; exit 1; }
+pactl set-sink-volume smoke_sink 30%
+ok=""
+for _ in $(seq 50); do hud_shown && { ok=1; break; }; sleep 0.1; done
+[ -n "$ok" ] || { echo "smoke: a mixer change showed no readout"; cat "$work/app.log"; exit 1; }
+for _ in $(seq 50); do hud_shown || break; sleep 0.1; done
+
 # Control+Alt+V opens the clipboard panel: the island grows down and sideways.
 "$probe" chord 76
 ok=""
@@ -95,4 +131,4 @@ kill -0 "$app_pid" 2>/dev/null || { echo "smoke: the first program ended"; exit 
 kill -TERM "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
-echo "smoke: the island shows at the top centre and nothing else is drawn; its hot key works; a second launch hands over"
+echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; its hot key works; a second launch hands over"

@@ -43,8 +43,25 @@ T& AppComposition::make(std::unique_ptr<T>& slot, Args&&... args) {
 AppComposition::AppComposition() : platform_(makeLinuxPlatform(scheduler_)) {
     AppSettings& settings = make(settings_, *platform_.settings);
     make(launchAtLogin_, *platform_.loginItem, *platform_.log);
-    make(interceptor_, settings);
-    make(permissions_);
+    // The key interception reads the audio and brightness monitors and shows
+    // readouts at each press; those are built with the view model.
+    make(interceptor_, SystemHUDInterceptor::Dependencies{
+                           settings, *platform_.mediaKeys, scheduler_,
+                           [this]() -> AudioMonitor& {
+                               viewModel();
+                               return *audio_;
+                           },
+                           [this] {
+                               viewModel();
+                               return brightness_->brightness.get();
+                           },
+                           [this](float level) {
+                               viewModel();
+                               brightness_->setBrightness(level);
+                           },
+                           [this](const HUDAlert& alert, double duration) { viewModel().showHUD(alert, duration); }});
+    // There is no trust to grant on X11: the keys can be had wherever there is a display.
+    make(permissions_, [this] { return platform_.mediaKeys->isAvailable(); }, [this] { interceptor_->start(); });
     make(update_);
 
     AppDelegate::Dependencies deps{
@@ -72,7 +89,7 @@ AppComposition::AppComposition() : platform_(makeLinuxPlatform(scheduler_)) {
 void AppComposition::showIslandWindow() {
     if (!islandWindow_) {
         IslandViewModel& vm = viewModel();
-        islandRoot_ = std::make_unique<IslandContainerView>(vm, *spectrum_, scheduler_, clock_);
+        islandRoot_ = std::make_unique<IslandContainerView>(vm, *spectrum_, *update_, scheduler_, clock_);
         make(islandWindow_, IslandWindowController::Dependencies{vm, *settings_, *platform_.screens,
                                                                  *platform_.panelWindows, *platform_.globalClicks,
                                                                  scheduler_, clock_, *islandRoot_});
@@ -93,11 +110,13 @@ IslandViewModel& AppComposition::viewModel() {
     MediaMonitor& media = make(media_);
     AudioMonitor& audio = make(audio_, *platform_.audio, scheduler_, executor_, *platform_.scripts);
     make(spectrum_, *platform_.capture, clock_);
-    BrightnessMonitor& brightness = make(brightness_);
-    BatteryMonitor& battery = make(battery_);
+    BrightnessMonitor& brightness = make(brightness_, *platform_.backlight, *platform_.brightnessKeys, scheduler_, executor_);
+    BatteryMonitor& battery = make(battery_, *platform_.power, scheduler_);
     CalendarService& calendar = make(calendar_);
     WeatherService& weather = make(weather_);
-    TimerService& timer = make(timer_, scheduler_);
+    TimerService& timer = make(timer_, scheduler_, *platform_.sounds, [this](const HUDAlert& alert, double duration) {
+        if (viewModel_) viewModel_->showHUD(alert, duration);
+    });
     DownloadMonitor& download = make(download_);
     ClipboardMonitor& clipboard = make(clipboard_);
     FileShelfService& shelf = make(shelf_);
@@ -107,7 +126,8 @@ IslandViewModel& AppComposition::viewModel() {
                                                           weather, timer, download, clipboard, shelf, privacy,
                                                           connectivity, *permissions_, scheduler_, clock_,
                                                           *platform_.screens, *platform_.workspace,
-                                                          *platform_.haptics});
+                                                          *platform_.haptics, *spectrum_, executor_,
+                                                          *platform_.screenLock, *platform_.sounds});
 }
 
 AppComposition::~AppComposition() {

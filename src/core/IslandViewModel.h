@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QSizeF>
 #include <QString>
 
@@ -22,6 +23,7 @@ namespace nuvora {
 
 class AppSettings;
 class AudioMonitor;
+class AudioSpectrumAnalyzer;
 class BatteryMonitor;
 class BrightnessMonitor;
 class CalendarService;
@@ -29,14 +31,18 @@ class ClipboardMonitor;
 class Clock;
 class ConnectivityMonitor;
 class DownloadMonitor;
+class Executor;
 class FileShelfService;
 class Haptics;
 class MediaMonitor;
 class PrivacyActivityMonitor;
 class Scheduler;
+class ScreenLockEvents;
+class SoundPlayer;
 class SystemPermissionsService;
 class TimerService;
 class WeatherService;
+struct MediaTrack;
 class Workspace;
 
 // The island's state machine: decides what the island shows at every moment,
@@ -69,6 +75,10 @@ public:
         Screens& screens;
         Workspace& workspace;
         Haptics& haptics;
+        AudioSpectrumAnalyzer& spectrum;
+        Executor& executor;
+        ScreenLockEvents& screenLock;
+        SoundPlayer& sounds;
     };
 
     explicit IslandViewModel(const Dependencies& deps);
@@ -155,6 +165,11 @@ public:
     // tables; nothing for a name neither table knows.
     static std::optional<QString> callAppBundleID(const QString& appName);
 
+    // The meter stops this long after the music stopped playing.
+    static constexpr double kSpectrumIdleStopSeconds = 25;
+    // A call that comes back within this many seconds keeps its start.
+    static constexpr double kCallResumeWindowSeconds = 20;
+
 private:
     bool isMediaAppFrontmost() const;
     bool isCallAppFrontmost() const;
@@ -162,11 +177,27 @@ private:
     void setPresentation(IslandPresentationState state, const Spring& spring);
     void airDropStep(int index);
 
+    // The services' events become island behaviour here; installed once, as
+    // the last step of construction.
+    void setupObservers();
+    void handleTrack(const MediaTrack& track);
+    void handleActivation(const QString& applicationID);
+    void handleCallDetected(const QString& appName);
+    void handleCallEnded();
+    void handleVolume(float volume, bool muted);
+    void handleOutputDevice(const QString& name);
+    void handleScreenLocked();
+    void handleScreenUnlocked();
+
     Scheduler& scheduler_;
     Clock& clock_;
     Screens& screens_;
     Workspace& workspace_;
     Haptics& haptics_;
+    AudioSpectrumAnalyzer& spectrum_;
+    Executor& executor_;
+    ScreenLockEvents& screenLock_;
+    SoundPlayer& sounds_;
 
     TaskSlot hudDismissTask_;
     TaskSlot hoverExpandTask_;
@@ -176,6 +207,15 @@ private:
 
     int lastActivityCount_ = 0;
     bool lastMutedState_ = false;
+    QString lastTrackTitle_;
+    QString lastEndedCallApp_;
+    std::optional<QDateTime> lastEndedCallStartDate_;
+    std::optional<QDateTime> lastEndedCallTime_;
+
+    std::vector<Connection> cancellables_;
+    Connection workspaceObserver_;
+    Connection screenLockObserver_;
+    Connection screenUnlockObserver_;
 
     Lifetime life_;
 };

@@ -5,15 +5,20 @@
 #include "platform/AppPresence.h"
 #include "platform/AudioCapture.h"
 #include "platform/AudioSystem.h"
+#include "platform/BacklightDevice.h"
 #include "platform/GlobalClickMonitor.h"
 #include "platform/Haptics.h"
 #include "platform/HotkeyBackend.h"
 #include "platform/LogSink.h"
 #include "platform/LoginItem.h"
+#include "platform/MediaKeySource.h"
 #include "platform/PanelWindowSystem.h"
+#include "platform/PowerSupplySource.h"
 #include "platform/Screens.h"
+#include "platform/ScreenLockEvents.h"
 #include "platform/ScriptRunner.h"
 #include "platform/SettingsBackend.h"
+#include "platform/SoundPlayer.h"
 #include "platform/StatusTray.h"
 #include "platform/Workspace.h"
 
@@ -38,6 +43,13 @@ struct Platform {
     std::unique_ptr<AudioSystem> audio;
     std::unique_ptr<ScriptRunner> scripts;
     std::unique_ptr<AudioCapture> capture;  // the system-audio monitor
+    std::unique_ptr<MediaKeySource> mediaKeys;
+    // A second watch of the brightness keys, for the brightness monitor.
+    std::unique_ptr<MediaKeySource> brightnessKeys;
+    std::unique_ptr<ScreenLockEvents> screenLock;
+    std::unique_ptr<SoundPlayer> sounds;
+    std::unique_ptr<PowerSupplySource> power;
+    std::unique_ptr<BacklightDevice> backlight;
 };
 
 // The Linux implementations, each reading the real desktop.

@@ -6,4 +6,6 @@ namespace nuvora {
 
 CalendarService& CalendarService::shared() { return Shared<CalendarService>::get(); }
 
+void CalendarService::openMeeting(const UpcomingEvent& /*event*/) {}
+
 }  // namespace nuvora

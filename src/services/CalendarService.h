@@ -20,6 +20,9 @@ public:
     // The earliest event, once per event id, when it starts between 60 s ago
     // and 300 s ahead.
     std::function<void(const UpcomingEvent& event)> onUpcomingEventAlert;
+
+    // Opens the event's meeting link; arrives with the calendar backend.
+    void openMeeting(const UpcomingEvent& event);
 };
 
 }  // namespace nuvora

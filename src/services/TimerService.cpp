@@ -6,10 +6,12 @@
 #include "base/Scheduler.h"
 #include "base/Shared.h"
 #include "core/MediaTrack.h"
+#include "platform/SoundPlayer.h"
 
 namespace nuvora {
 
-TimerService::TimerService(Scheduler& scheduler) : scheduler_(scheduler) {
+TimerService::TimerService(Scheduler& scheduler, SoundPlayer& sounds, ShowNotice showNotice)
+    : scheduler_(scheduler), sounds_(sounds), showNotice_(std::move(showNotice)) {
     // Mirroring the desktop's clock application (a 1 s poll) needs the
     // accessibility backend; it starts with it.
 }
@@ -64,8 +66,12 @@ void TimerService::tick() {
     if (remaining.get() > 0) return;
     remaining = 0;
     stop();
-    // The completion sound and the "<label> Complete" notice go through the
-    // island, which is wired to this service later.
+    sounds_.play(QStringLiteral("Glass"));
+    if (showNotice_) {
+        showNotice_(HUDAlert::notification(label.get() + QStringLiteral(" Complete"), QStringLiteral("Time is up"),
+                                           QStringLiteral("timer"), systemColor(SystemColor::orange)),
+                    4.0);
+    }
 }
 
 double TimerService::progress() const {

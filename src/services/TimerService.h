@@ -2,10 +2,15 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "base/Published.h"
 #include "base/Task.h"
+#include "core/HUDAlert.h"
 
 namespace nuvora {
+
+class SoundPlayer;
 
 class Scheduler;
 
@@ -13,7 +18,9 @@ class Scheduler;
 // counts 0.5 s ticks, not wall time: a late tick still takes exactly 0.5 s off.
 class TimerService final {
 public:
-    explicit TimerService(Scheduler& scheduler);
+    // showNotice raises the island's readout for a finished countdown.
+    using ShowNotice = std::function<void(const HUDAlert& alert, double duration)>;
+    TimerService(Scheduler& scheduler, SoundPlayer& sounds, ShowNotice showNotice);
     TimerService(const TimerService&) = delete;
     TimerService& operator=(const TimerService&) = delete;
 
@@ -47,6 +54,8 @@ private:
     void tick();
 
     Scheduler& scheduler_;
+    SoundPlayer& sounds_;
+    ShowNotice showNotice_;
     TaskSlot timer_;
 };
 

@@ -12,4 +12,6 @@ void UpdateService::checkForUpdates(bool /*showHUDIfNew*/, bool /*manual*/) {
     // check has nothing to fetch and ends before it starts.
 }
 
+void UpdateService::openDirectDownload() {}
+
 }  // namespace nuvora

@@ -20,6 +20,9 @@ public:
     // showHUDIfNew a newer version is announced; manual ends with a status
     // notice.
     void checkForUpdates(bool showHUDIfNew, bool manual = false);
+
+    // Opens the feed's download address; arrives with the web client.
+    void openDirectDownload();
 };
 
 }  // namespace nuvora

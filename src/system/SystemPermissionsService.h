@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "base/Published.h"
 
 namespace nuvora {
@@ -8,7 +10,11 @@ namespace nuvora {
 // windows.
 class SystemPermissionsService final {
 public:
+    // Nothing reads as granted and nothing is started.
     SystemPermissionsService();
+    // isAccessibilityTrusted: whether the system lets this process watch and
+    // take input; each refresh that finds it calls startKeyInterception.
+    SystemPermissionsService(std::function<bool()> isAccessibilityTrusted, std::function<void()> startKeyInterception);
     SystemPermissionsService(const SystemPermissionsService&) = delete;
     SystemPermissionsService& operator=(const SystemPermissionsService&) = delete;
 
@@ -20,6 +26,10 @@ public:
 
     // Re-reads the permission states; returns at once. Never fails visibly.
     void refreshStatuses();
+
+private:
+    std::function<bool()> isAccessibilityTrusted_;
+    std::function<void()> startKeyInterception_;
 };
 
 }  // namespace nuvora

@@ -13,19 +13,25 @@
 #include "core/AppDelegate.h"
 #include "core/AppSettings.h"
 #include "core/IslandViewModel.h"
+#include "media/AudioMonitor.h"
 #include "media/MediaMonitor.h"
+#include "services/CalendarService.h"
 #include "services/DownloadMonitor.h"
 #include "services/FileShelfService.h"
 #include "services/TimerService.h"
+#include "services/UpdateService.h"
+#include "system/BrightnessMonitor.h"
 #include "system/PrivacyActivityMonitor.h"
 #include "ui/Animation.h"
 #include "ui/Render.h"
 #include "views/expanded/ExpandedContentView.h"
 #include "views/hud/HUDContentView.h"
+#include "views/hud/HUDReadouts.h"
 #include "window/CompactContentView.h"
 #include "window/DetachedBubbleView.h"
 #include "window/GlowViews.h"
 #include "window/IdleIslandContent.h"
+#include "window/InteractiveProgressBar.h"
 #include "window/IslandMorph.h"
 #include "window/PrivacyPillView.h"
 #include "window/WaveformView.h"
@@ -48,8 +54,8 @@ std::pair<double, double> scaleFor(const IslandViewModel& vm) {
 }  // namespace
 
 IslandContainerView::IslandContainerView(IslandViewModel& viewModel, AudioSpectrumAnalyzer& spectrum,
-                                         Scheduler& scheduler, Clock& clock)
-    : viewModel_(viewModel), spectrum_(spectrum), scheduler_(scheduler), clock_(clock) {
+                                         UpdateService& update, Scheduler& scheduler, Clock& clock)
+    : viewModel_(viewModel), spectrum_(spectrum), update_(update), scheduler_(scheduler), clock_(clock) {
     const QSizeF target = targetSize();
     size_.snap({target.width(), target.height()});
     const IslandBackgroundShape shape = targetShape();
@@ -64,6 +70,7 @@ IslandContainerView::IslandContainerView(IslandViewModel& viewModel, AudioSpectr
     lastStep_ = clock_.monotonic();
     retargetStrip(false);
     updateMediaBars();
+    updateHUD();
     lastContent_ = contentLayer();
 
     auto changed = [this](const auto&) { onStateChanged(); };
@@ -255,6 +262,7 @@ void IslandContainerView::onStateChanged() {
     retargetSide(true);
     retargetStrip(viewModel_.presentation.get().isCompact());
     updateMediaBars();
+    updateHUD();
     const QString identity = identityFor(viewModel_.presentation.get());
     if (identity != incomingIdentity_) {
         // The content on screen leaves through the morph; the new one enters after it.
@@ -291,6 +299,37 @@ void IslandContainerView::updateMediaBars() {
     mediaBars_->setColor(track.accentColor);
     if (!mediaBars_->isShown()) mediaBars_->appear();
 }
+
+void IslandContainerView::updateHUD() {
+    const HUDAlert* alert = viewModel_.presentation.get().alert();
+    if (!alert || hudMotion_.kind() != alert->kind()) {
+        // A readout that leaves takes its gestures with it.
+        barDrag_.reset();
+        pressedHUDButton_.reset();
+    }
+    if (alert) {
+        hudMotion_.show(*alert, viewModel_.settings.style(), clock_.monotonic());
+    } else {
+        hudMotion_.clear();
+    }
+
+    const auto* peek = alert ? alert->as<HUDAlert::NowPlayingPeek>() : nullptr;
+    if (!peek) {
+        if (peekBars_ && peekBars_->isShown()) peekBars_->disappear();
+        return;
+    }
+    if (!peekBars_) {
+        peekBars_ = std::make_unique<WaveformView>(
+            WaveformView::Dependencies{spectrum_, viewModel_.settings, scheduler_, clock_}, true, peek->accent, 5, 16);
+        peekBarsRepaint_ = peekBars_->needsDisplay.connect([this] {
+            if (peekBars_->isShown()) needsDisplay.notify();
+        });
+    }
+    peekBars_->setColor(peek->accent);
+    if (!peekBars_->isShown()) peekBars_->appear();
+}
+
+hud::MotionValues IslandContainerView::hudMotionValues() const { return hudMotion_.values(clock_.monotonic()); }
 
 void IslandContainerView::retargetStrip(bool animated) {
     const double play = viewModel_.media.track.get().isPlaying ? 1.0 : 0.0;
@@ -336,6 +375,7 @@ void IslandContainerView::retarget() {
 bool IslandContainerView::isAnimating() const {
     if (!size_.isSettled() || !radii_.isSettled() || !scale_.isSettled()) return true;
     if (!artworkPlay_.isSettled() || !downloadArc_.isSettled()) return true;
+    if (hudMotion_.isAnimating(clock_.monotonic())) return true;
     for (const SideItem& item : side_) {
         if (!item.presence.isSettled()) return true;
     }
@@ -371,6 +411,7 @@ void IslandContainerView::step() {
     scale_.step(dt);
     artworkPlay_.step(dt);
     downloadArc_.step(dt);
+    hudMotion_.step(dt);
     for (SideItem& item : side_) {
         item.presence.step(dt);
         if (!item.wanted && item.presence.isSettled()) item.last.reset();
@@ -394,7 +435,14 @@ ui::View IslandContainerView::contentFor(const IslandPresentationState& state) c
     const IslandStyle style = viewModel_.settings.style();
     if (const ActiveLiveActivity* activity = state.activity()) return ExpandedContentView{viewModel_, *activity}.body();
     if (const HUDAlert* alert = state.alert()) {
-        return HUDContentView{*alert, style, viewModel_.hardwareNotchWidth.get(), viewModel_.hardwareNotchHeight.get()}
+        return HUDContentView{.alert = *alert,
+                              .style = style,
+                              .notchWidth = viewModel_.hardwareNotchWidth.get(),
+                              .notchHeight = viewModel_.hardwareNotchHeight.get(),
+                              .settings = viewModel_.settings,
+                              .now = clock_.now(),
+                              .motion = hudMotionValues(),
+                              .peekBars = peekBars_ && peekBars_->isShown() ? peekBars_.get() : nullptr}
             .body();
     }
     if (state.isCompact()) {
@@ -649,6 +697,10 @@ void IslandContainerView::setHoveredFromPointer(bool inside) {
 
 void IslandContainerView::pointerMoved(const QPointF& position) {
     setHoveredFromPointer(isOnIsland(position));
+    if (barDrag_) {
+        moveBarDrag(position);
+        return;
+    }
     if (pressActive_ && QLineF(position, pressPoint_).length() > kLongPressSlop) longPressTask_.cancel();
 }
 
@@ -665,6 +717,7 @@ void IslandContainerView::pointerPressed(const QPointF& position) {
         pressedBubble_ = bubbleAt(position);
         return;
     }
+    if (pressHUDControl(position)) return;
     pressActive_ = true;
     longPressFired_ = false;
     pressPoint_ = position;
@@ -684,6 +737,14 @@ void IslandContainerView::pointerReleased(const QPointF& position) {
         }
         return;
     }
+    if (barDrag_) {
+        endBarDrag(position);
+        return;
+    }
+    if (const auto button = std::exchange(pressedHUDButton_, std::nullopt)) {
+        releaseHUDButton(*button, position);
+        return;
+    }
     if (!pressActive_) return;
     pressActive_ = false;
     longPressTask_.cancel();
@@ -694,6 +755,58 @@ void IslandContainerView::pointerReleased(const QPointF& position) {
         } else {
             viewModel_.handleTap();
         }
+    }
+}
+
+// The level bars follow a drag from the press (a click counts too) and hand
+// the fraction to the monitor when it ends; the readout's own level then
+// comes back. The buttons act when pressed and released on them.
+bool IslandContainerView::pressHUDControl(const QPointF& position) {
+    if (!viewModel_.presentation.get().isHud()) return false;
+    const auto action = lastLayout_.hitTest(position);
+    if (!action) return false;
+    if (*action == hud::kVolumeBarAction || *action == hud::kBrightnessBarAction) {
+        barDrag_ = *action;
+        barFrame_ = QRectF();
+        moveBarDrag(position);
+        return true;
+    }
+    if (*action == hud::kJoinAction || *action == hud::kUpdateAction) {
+        pressedHUDButton_ = *action;
+        return true;
+    }
+    return false;
+}
+
+void IslandContainerView::moveBarDrag(const QPointF& position) {
+    if (const ui::LaidOutNode* bar = lastLayout_.findAction(*barDrag_)) barFrame_ = bar->frame;
+    hudMotion_.dragChanged(InteractiveProgressBar::fractionAt(position.x() - barFrame_.left(), barFrame_.width()));
+    needsDisplay.notify();
+    startFrames();
+}
+
+void IslandContainerView::endBarDrag(const QPointF& position) {
+    if (const ui::LaidOutNode* bar = lastLayout_.findAction(*barDrag_)) barFrame_ = bar->frame;
+    const QString action = *std::exchange(barDrag_, std::nullopt);
+    const double fraction = InteractiveProgressBar::fractionAt(position.x() - barFrame_.left(), barFrame_.width());
+    hudMotion_.dragEnded();
+    needsDisplay.notify();
+    startFrames();
+    if (action == hud::kVolumeBarAction) {
+        viewModel_.audio.setVolume(static_cast<float>(fraction));
+    } else {
+        viewModel_.brightness.setBrightness(static_cast<float>(fraction));
+    }
+}
+
+void IslandContainerView::releaseHUDButton(const QString& action, const QPointF& position) {
+    if (lastLayout_.hitTest(position) != action) return;
+    const HUDAlert* alert = viewModel_.presentation.get().alert();
+    if (!alert) return;
+    if (action == hud::kJoinAction) {
+        if (const auto* calendar = alert->as<HUDAlert::CalendarAlert>()) viewModel_.calendar.openMeeting(calendar->event);
+    } else if (action == hud::kUpdateAction && alert->kind() == HUDAlert::Kind::updateAvailable) {
+        update_.openDirectDownload();
     }
 }
 

@@ -20,6 +20,7 @@
 #include "ui/Spring.h"
 #include "ui/SpringMotion.h"
 #include "ui/View.h"
+#include "views/hud/HUDMotion.h"
 #include "window/IslandBackgroundShape.h"
 #include "window/IslandSizing.h"
 
@@ -29,6 +30,7 @@ class AudioSpectrumAnalyzer;
 class Clock;
 class IslandViewModel;
 class Scheduler;
+class UpdateService;
 class WaveformView;
 
 // The island's root view: the body (aura, rim glow, black outline, clipped
@@ -39,7 +41,8 @@ class WaveformView;
 // context menu.
 class IslandContainerView final : public HostedView {
 public:
-    IslandContainerView(IslandViewModel& viewModel, AudioSpectrumAnalyzer& spectrum, Scheduler& scheduler, Clock& clock);
+    IslandContainerView(IslandViewModel& viewModel, AudioSpectrumAnalyzer& spectrum, UpdateService& update,
+                        Scheduler& scheduler, Clock& clock);
     ~IslandContainerView() override;
 
     // HostedView
@@ -84,6 +87,10 @@ public:
 
     // The level bars of the compact media strip; null until it first shows.
     const WaveformView* mediaBars() const { return mediaBars_.get(); }
+    // The now-playing peek's live bars; null until a peek first shows.
+    const WaveformView* peekBars() const { return peekBars_.get(); }
+    // The animated values of the readout shown.
+    hud::MotionValues hudMotionValues() const;
     double artworkPlayState() const { return artworkPlay_.value(); }
     double downloadArc() const { return downloadArc_.value(); }
 
@@ -103,6 +110,13 @@ private:
     void updateMediaBars();
     // The strip's own springs follow its state, animated only while it is on screen.
     void retargetStrip(bool animated);
+    // The readout's motion and the peek's bars follow the alert shown.
+    void updateHUD();
+    // Bar drags and the readouts' buttons; true when the press was theirs.
+    bool pressHUDControl(const QPointF& position);
+    void moveBarDrag(const QPointF& position);
+    void endBarDrag(const QPointF& position);
+    void releaseHUDButton(const QString& action, const QPointF& position);
     Spring presentationSpring() const;
     ui::View mainIslandBody();
     ui::View contentFor(const IslandPresentationState& state) const;
@@ -125,6 +139,7 @@ private:
 
     IslandViewModel& viewModel_;
     AudioSpectrumAnalyzer& spectrum_;
+    UpdateService& update_;
     Scheduler& scheduler_;
     Clock& clock_;
 
@@ -161,6 +176,14 @@ private:
     SpringMotion downloadArc_;
     std::unique_ptr<WaveformView> mediaBars_;
     Connection mediaBarsRepaint_;
+
+    hud::HUDMotion hudMotion_;
+    std::unique_ptr<WaveformView> peekBars_;
+    Connection peekBarsRepaint_;
+    // The bar being dragged (its action) and its frame as last laid out.
+    std::optional<QString> barDrag_;
+    QRectF barFrame_;
+    std::optional<QString> pressedHUDButton_;
 
     ui::LayoutResult lastLayout_;
     std::vector<Connection> connections_;

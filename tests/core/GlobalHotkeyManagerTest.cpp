@@ -158,10 +158,12 @@ TEST(GlobalHotkeyManagerTest, Dispatch) {
 TEST(GlobalHotkeyManagerTest, DeferredPressesRunInOrderOnTheNextTurn) {
     HotkeyFixture f;
     f.manager->registerAll();
+    f.scheduler.runUntilIdle();  // the view model's first deliveries
+    const std::size_t queued = f.scheduler.pendingCount();
     f.backend.press(HotkeyKey::v);
     f.backend.press(HotkeyKey::d);
     EXPECT_EQ(f.hapticCount(), 0);
-    EXPECT_EQ(f.scheduler.pendingCount(), 2u);
+    EXPECT_EQ(f.scheduler.pendingCount(), queued + 2);
     f.scheduler.runUntilIdle();
     EXPECT_EQ(f.hapticCount(), 2);
     EXPECT_EQ(f.presentation(), S::expanded(A::dropShelf));

@@ -382,6 +382,7 @@ TEST_F(IslandViewModelTest, GestureTable) {
         {Gesture::swipeBack, Start::noneWithMusicPlayingFront, false, true, S::idle(), false, false},
         {Gesture::swipeForward, Start::none, false, false, S::idle(), false, false},
     };
+    settings.setAutoPeekOnNewSong(false);  // music comes and goes between rows
     int row = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(row++);

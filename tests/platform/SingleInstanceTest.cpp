@@ -13,66 +13,27 @@
 
 #include "platform/linux/DBusSingleInstance.h"
 #include "platform/linux/LocalSocketSingleInstance.h"
+#include "support/PrivateDBus.h"
 
 namespace nuvora::testing {
 namespace {
 
-// Runs the Qt event loop until pred holds. It blocks on events, not on the
-// clock; the deadline only bounds a broken round trip.
-template <class Pred>
-bool pumpUntil(Pred pred) {
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    bool expired = false;
-    QObject::connect(&deadline, &QTimer::timeout, [&] { expired = true; });
-    deadline.start(5000);
-    for (int turns = 0; !pred() && !expired && turns < 10000; ++turns) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return pred();
-}
-
-// A private session bus in a temporary folder, and two connections to it that
-// stand for two launches of the program.
+// Two connections to a private session bus stand for two launches of the
+// program.
 class DBusSingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty()) GTEST_SKIP() << "dbus-daemon is not installed";
-        ASSERT_TRUE(dir.isValid());
-        bus.setProgram(daemon);
-        bus.setArguments({QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address"),
-                          QStringLiteral("--address=unix:dir=") + dir.path()});
-        bus.start();
-        ASSERT_TRUE(bus.waitForStarted(5000));
-        QByteArray out;
-        while (!out.contains('\n') && bus.waitForReadyRead(5000)) out += bus.readAllStandardOutput();
-        ASSERT_TRUE(out.contains('\n')) << bus.readAllStandardError().toStdString();
-        address = QString::fromUtf8(out.left(out.indexOf('\n')).trimmed());
-    }
-
-    void TearDown() override {
-        for (const QString& name : names) QDBusConnection::disconnectFromBus(name);
-        if (bus.state() != QProcess::NotRunning) {
-            bus.terminate();
-            if (!bus.waitForFinished(5000)) {
-                bus.kill();
-                bus.waitForFinished(5000);
-            }
-        }
+        QString why;
+        if (!bus.start(&why)) GTEST_SKIP() << why.toStdString();
     }
 
     QDBusConnection connect(const QString& name) {
-        names << name;
-        QDBusConnection c = QDBusConnection::connectToBus(address, name);
+        QDBusConnection c = bus.connect(name);
         EXPECT_TRUE(c.isConnected()) << c.lastError().message().toStdString();
         return c;
     }
 
-    QTemporaryDir dir;
-    QProcess bus;
-    QString address;
-    QStringList names;
+    PrivateDBus bus;
 };
 
 TEST_F(DBusSingleInstanceTest, ASecondLaunchAsksTheFirstToReopen) {

@@ -4,6 +4,7 @@
 
 #include "services/TimerService.h"
 #include "support/ManualClock.h"
+#include "support/FakeSoundPlayer.h"
 #include "support/ManualScheduler.h"
 
 namespace nuvora::testing {
@@ -12,7 +13,13 @@ namespace {
 struct TimerServiceTest : ::testing::Test {
     ManualClock clock;
     ManualScheduler scheduler{clock};
-    TimerService timer{scheduler};
+    FakeSoundPlayer sounds;
+    struct Notice {
+        HUDAlert alert;
+        double duration;
+    };
+    std::vector<Notice> notices;
+    TimerService timer{scheduler, sounds, [this](const HUDAlert& a, double d) { notices.push_back({a, d}); }};
 };
 
 struct Reading {
@@ -83,6 +90,26 @@ TEST_F(TimerServiceTest, CountdownTicksHalfSecondsAndStopsAtZero) {
     EXPECT_EQ(timer.label.get(), QStringLiteral("Timer")) << "the label outlives the countdown";
     EXPECT_EQ(timer.totalDuration.get(), 1);
     EXPECT_EQ(scheduler.pendingCount(), 0u) << "no tick outlives the countdown";
+
+    // The end chimes once and raises the notice with the label it ran under.
+    EXPECT_EQ(sounds.played, QStringList{QStringLiteral("Glass")});
+    ASSERT_EQ(notices.size(), 1u);
+    const auto* n = notices[0].alert.as<HUDAlert::Notification>();
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->title, QStringLiteral("Timer Complete"));
+    EXPECT_EQ(n->subtitle, QStringLiteral("Time is up"));
+    EXPECT_EQ(n->icon, QStringLiteral("timer"));
+    EXPECT_EQ(n->color, systemColor(SystemColor::orange));
+    EXPECT_EQ(notices[0].duration, 4.0);
+}
+
+TEST_F(TimerServiceTest, StoppingOrTheStopwatchNeverChimes) {
+    timer.start(2, QStringLiteral("Tea"));
+    timer.stop();
+    timer.startStopwatch();
+    scheduler.advanceSeconds(10);
+    EXPECT_TRUE(sounds.played.isEmpty());
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(TimerServiceTest, PausedTicksDoNothing) {

@@ -3,6 +3,7 @@
 //   screen_probe background RRGGBB
 //   screen_probe sample X,Y [X,Y ...]   -> one RRGGBB per line
 //   screen_probe chord KEYSYM-HEX        -> Control+Alt+key, typed through XTest
+//   screen_probe key KEYSYM-HEX          -> the key alone (a media key, say)
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
@@ -10,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,23 +49,22 @@ int sample(xcb_connection_t* c, xcb_screen_t* screen, int argc, char** argv) {
     return 0;
 }
 
-// Presses Control, Alt and the key, then lets go in reverse order.
-int chord(xcb_connection_t* c, xcb_screen_t* screen, const char* keysymHex) {
+// Presses the keys in order (modifiers first), then lets go in reverse order.
+int type(xcb_connection_t* c, xcb_screen_t* screen, std::initializer_list<xcb_keysym_t> keysyms) {
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
     if (!symbols) return 1;
-    auto code = [symbols](xcb_keysym_t sym) -> xcb_keycode_t {
+    std::vector<xcb_keycode_t> keys;
+    for (xcb_keysym_t sym : keysyms) {
         std::unique_ptr<xcb_keycode_t, Free> codes(xcb_key_symbols_get_keycode(symbols, sym));
-        return codes ? codes.get()[0] : 0;
-    };
-    const xcb_keycode_t keys[] = {code(0xffe3), code(0xffe9),
-                                  code(static_cast<xcb_keysym_t>(std::strtoul(keysymHex, nullptr, 16)))};
+        keys.push_back(codes ? codes.get()[0] : 0);
+    }
     xcb_key_symbols_free(symbols);
     for (xcb_keycode_t k : keys) {
         if (k == 0) return 1;
     }
     for (xcb_keycode_t k : keys) xcb_test_fake_input(c, XCB_KEY_PRESS, k, XCB_CURRENT_TIME, screen->root, 0, 0, 0);
-    for (int i = 2; i >= 0; --i) {
-        xcb_test_fake_input(c, XCB_KEY_RELEASE, keys[i], XCB_CURRENT_TIME, screen->root, 0, 0, 0);
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, *k, XCB_CURRENT_TIME, screen->root, 0, 0, 0);
     }
     std::unique_ptr<xcb_get_input_focus_reply_t, Free> sync(
         xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
@@ -73,7 +75,7 @@ int chord(xcb_connection_t* c, xcb_screen_t* screen, const char* keysymHex) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: screen_probe background RRGGBB | sample X,Y ... | chord KEYSYM-HEX\n");
+        std::fprintf(stderr, "usage: screen_probe background RRGGBB | sample X,Y ... | chord KEYSYM-HEX | key KEYSYM-HEX\n");
         return 2;
     }
     int screenNumber = 0;
@@ -84,7 +86,9 @@ int main(int argc, char** argv) {
     int rc = 2;
     if (std::strcmp(argv[1], "background") == 0) rc = background(c, it.data, argv[2]);
     if (std::strcmp(argv[1], "sample") == 0) rc = sample(c, it.data, argc - 2, argv + 2);
-    if (std::strcmp(argv[1], "chord") == 0) rc = chord(c, it.data, argv[2]);
+    const auto keysym = [&] { return static_cast<xcb_keysym_t>(std::strtoul(argv[2], nullptr, 16)); };
+    if (std::strcmp(argv[1], "chord") == 0) rc = type(c, it.data, {0xffe3, 0xffe9, keysym()});  // Control_L, Alt_L
+    if (std::strcmp(argv[1], "key") == 0) rc = type(c, it.data, {keysym()});
     xcb_disconnect(c);
     return rc;
 }

@@ -12,13 +12,18 @@
 #include "services/DownloadMonitor.h"
 #include "services/FileShelfService.h"
 #include "services/TimerService.h"
+#include "services/UpdateService.h"
 #include "services/WeatherService.h"
 #include "support/FakeAudioCapture.h"
 #include "support/FakeAudioSystem.h"
+#include "support/FakeBacklight.h"
 #include "support/FakeHaptics.h"
+#include "support/FakeMediaKeySource.h"
+#include "support/FakePowerSupply.h"
 #include "support/FakeScreens.h"
 #include "support/FakeScriptRunner.h"
 #include "support/FakeSettingsBackend.h"
+#include "support/FakeSoundPlayer.h"
 #include "support/FakeWorkspace.h"
 #include "support/ManualScheduler.h"
 #include "support/SteppableExecutor.h"
@@ -49,11 +54,19 @@ struct IslandViewModelFixture {
     // view model's queue idle at rest. Tests drive it with audioScheduler.
     ManualScheduler audioScheduler{clock};
     AudioMonitor audio{audioSystem, audioScheduler, executor, scripts};
-    BrightnessMonitor brightness;
-    BatteryMonitor battery;
+    // The battery and brightness polls never stop either: same reason.
+    ManualScheduler monitorScheduler{clock};
+    FakeBacklight backlight;
+    FakeMediaKeySource brightnessKeys;
+    BrightnessMonitor brightness{backlight, brightnessKeys, monitorScheduler, executor};
+    FakePowerSupply powerSupply;
+    BatteryMonitor battery{powerSupply, monitorScheduler};
     CalendarService calendar;
     WeatherService weather;
-    TimerService timer{scheduler};
+    FakeSoundPlayer timerSounds;
+    TimerService timer{scheduler, timerSounds, [this](const HUDAlert& alert, double duration) {
+                           if (vm) vm->showHUD(alert, duration);
+                       }};
     DownloadMonitor download;
     ClipboardMonitor clipboard;
     FileShelfService shelf;
@@ -62,6 +75,9 @@ struct IslandViewModelFixture {
     AudioSpectrumAnalyzer spectrum{capture, clock};
     ConnectivityMonitor connectivity;
     SystemPermissionsService permissions;
+    FakeScreenLockEvents screenLock;
+    FakeSoundPlayer sounds;
+    UpdateService update;  // for the views that offer the update
     std::unique_ptr<IslandViewModel> vm;
 
     // Presentations as assigned, with the animation that went with each.
@@ -81,7 +97,8 @@ struct IslandViewModelFixture {
     void build() {
         vm = std::make_unique<IslandViewModel>(IslandViewModel::Dependencies{
             settings, media, audio, brightness, battery, calendar, weather, timer, download, clipboard, shelf, privacy,
-            connectivity, permissions, scheduler, clock, screens, workspace, haptics});
+            connectivity, permissions, scheduler, clock, screens, workspace, haptics, spectrum, executor, screenLock,
+            sounds});
         changes.clear();
         recorder = vm->presentation.subscribe(
             [this](const IslandPresentationState& s) { changes.push_back({s, AnimationScope::current()}); });

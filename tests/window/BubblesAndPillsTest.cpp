@@ -27,6 +27,8 @@ LiveDownloadActivity record(double progress, bool completed = false, bool cancel
 enum class Shown { idle, compact, expanded, hud, swipedAway };
 
 struct Scene : IslandViewModelFixture {
+    // Music starts in these scenes; a new song's peek would take the alert's place.
+    Scene() { settings.setAutoPeekOnNewSong(false); }
     std::unique_ptr<IslandContainerView> view;
     ui::LayoutResult last;
 
@@ -37,6 +39,7 @@ struct Scene : IslandViewModelFixture {
         if (activities >= 3) runTimer();
     }
     void show(Shown shown) {
+        scheduler.runUntilIdle();  // the activities' publications reach the view model first
         if (shown == Shown::swipedAway) vm->isLiveActivityHiddenBySwipe = true;
         vm->reconcileBaselineState();
         if (shown == Shown::expanded) vm->expand(A::media);
@@ -116,7 +119,7 @@ TEST(BubblesAndPillsTest, PlacementOfPillsAndBubbles) {
             if (kind == K::location) scene.privacy.isLocationActive = true;
         }
         scene.start(c.activities);
-        scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.scheduler, scene.clock);
+        scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.update, scene.scheduler, scene.clock);
         scene.show(c.shown);
         scene.advance(3);
         EXPECT_EQ(Scene::dotsIn(scene.node(QStringLiteral("pill-left"))), QString::fromLatin1(c.left));
@@ -149,7 +152,7 @@ TEST(BubblesAndPillsTest, EveryActiveIndicatorIsDrawnSomewhere) {
             if (kind == K::mic) scene.privacy.isMicActive = true;
             if (kind == K::location) scene.privacy.isLocationActive = true;
         }
-        scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.scheduler, scene.clock);
+        scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.update, scene.scheduler, scene.clock);
         scene.show(Shown::swipedAway);  // the recording's strip is swiped away: the island rests idle
         scene.advance(3);
         ASSERT_EQ(scene.presentation(), S::idle());
@@ -178,7 +181,7 @@ TEST(BubblesAndPillsTest, RowSpacingAndSizesByStyle) {
         scene.settings.setSizeScale(c.scale);
         scene.privacy.isCameraActive = true;
         scene.start(2);
-        scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.scheduler, scene.clock);
+        scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.update, scene.scheduler, scene.clock);
         scene.show(Shown::compact);
         scene.advance(3);
         const QRectF island = scene.body().frame;
@@ -208,7 +211,7 @@ TEST(BubblesAndPillsTest, TwoDotPillIsACapsuleWithInsets) {
 TEST(BubblesAndPillsTest, PillAppearsWithTheBubbleSpringAndThenRests) {
     Scene scene;
     scene.settings.setStyle(IslandStyle::notch);
-    scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.scheduler, scene.clock);
+    scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.update, scene.scheduler, scene.clock);
     scene.advance(3);
     const QString id = QStringLiteral("pill-right");
     ASSERT_FALSE(scene.node(id));
@@ -236,7 +239,7 @@ TEST(BubblesAndPillsTest, PillAppearsWithTheBubbleSpringAndThenRests) {
 TEST(BubblesAndPillsTest, BubbleSlidesOutFromBehindTheIslandAndBack) {
     Scene scene;
     scene.start(1);
-    scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.scheduler, scene.clock);
+    scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.update, scene.scheduler, scene.clock);
     scene.show(Shown::compact);
     scene.advance(3);
     const QString id = QStringLiteral("bubble-download");
@@ -270,7 +273,7 @@ TEST(BubblesAndPillsTest, BubbleSlidesOutFromBehindTheIslandAndBack) {
 TEST(BubblesAndPillsTest, ClickOnABubbleExpandsItsActivity) {
     Scene scene;
     scene.start(3);
-    scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.scheduler, scene.clock);
+    scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.update, scene.scheduler, scene.clock);
     scene.show(Shown::compact);
     scene.advance(3);
     const QPointF left = scene.node(QStringLiteral("bubble-timer"))->frame.center();
@@ -291,7 +294,7 @@ TEST(BubblesAndPillsTest, ClickOnABubbleExpandsItsActivity) {
 TEST(BubblesAndPillsTest, TimerBubbleRedrawsAsTheCountdownRuns) {
     Scene scene;
     scene.start(3);
-    scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.scheduler, scene.clock);
+    scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.update, scene.scheduler, scene.clock);
     scene.show(Shown::compact);
     scene.advance(3);
     const double before = scene.node(QStringLiteral("progress-arc"))->shape()->trimTo();

@@ -264,7 +264,7 @@ TEST_F(CompactContentViewTest, PausedTrackDimsAndShrinksTheArtwork) {
 TEST_F(CompactContentViewTest, TappingTheArtworkGivesFeedbackInsteadOfTheIslandTap) {
     playMusic();
     vm->reconcileBaselineState();
-    IslandContainerView container(*vm, spectrum, scheduler, clock);
+    IslandContainerView container(*vm, spectrum, update, scheduler, clock);
     advance(3);
     const auto layout = container.layout();
     const auto* art = layout.findAction(CompactContentView::kArtworkAction);
@@ -284,7 +284,7 @@ TEST_F(CompactContentViewTest, OtherActivitiesAndNoneShowTheIdleContent) {
 }
 
 TEST_F(CompactContentViewTest, RunningTimesTickEverySecondOnlyWhileCompact) {
-    IslandContainerView container(*vm, spectrum, scheduler, clock);
+    IslandContainerView container(*vm, spectrum, update, scheduler, clock);
     int repaints = 0;
     Connection counter = container.needsDisplay.connect([&] { ++repaints; });
     advance(3);

@@ -16,7 +16,9 @@ using S = IslandPresentationState;
 using A = ActiveLiveActivity;
 
 struct IslandContainerViewTest : IslandViewModelFixture, ::testing::Test {
-    std::unique_ptr<IslandContainerView> view = std::make_unique<IslandContainerView>(*vm, spectrum, scheduler, clock);
+    // Music comes and goes in these tests; a new song's peek would cover it.
+    IslandContainerViewTest() { settings.setAutoPeekOnNewSong(false); }
+    std::unique_ptr<IslandContainerView> view = std::make_unique<IslandContainerView>(*vm, spectrum, update, scheduler, clock);
     int repaints = 0;
     Connection repaintCounter = view->needsDisplay.connect([this] { ++repaints; });
 
@@ -255,6 +257,7 @@ TEST_F(IslandContainerViewTest, MediaTintOnlyWhileExpandedOnLiveMedia) {
 }
 
 TEST_F(IslandContainerViewTest, FramesStopWhenNothingMoves) {
+    advance(26);  // past the level meter's idle stop, the one task of the view model's own
     vm->expand(A::timer);
     EXPECT_TRUE(view->isAnimating());
     settle();

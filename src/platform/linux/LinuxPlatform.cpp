@@ -3,7 +3,10 @@
 #include <QStandardPaths>
 
 #include "platform/Platform.h"
+#include "platform/linux/DBusScreenSaverEvents.h"
+#include "platform/linux/FreedesktopSoundPlayer.h"
 #include "platform/linux/JsonSettingsBackend.h"
+#include "platform/linux/LogindSessionBrightness.h"
 #include "platform/linux/NullHaptics.h"
 #include "platform/linux/NullScriptRunner.h"
 #include "platform/linux/PulseAudioCapture.h"
@@ -11,10 +14,13 @@
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QtStatusTray.h"
 #include "platform/linux/StderrLogSink.h"
+#include "platform/linux/SysfsBacklight.h"
+#include "platform/linux/SysfsPowerSupply.h"
 #include "platform/linux/X11AppPresence.h"
 #include "platform/linux/X11GlobalClickMonitor.h"
 #include "platform/linux/X11PanelWindowSystem.h"
 #include "platform/linux/X11HotkeyBackend.h"
+#include "platform/linux/X11MediaKeys.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
@@ -38,6 +44,12 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.audio = std::make_unique<PulseAudioSystem>();
     p.scripts = std::make_unique<NullScriptRunner>();
     p.capture = std::make_unique<PulseAudioCapture>();
+    p.mediaKeys = std::make_unique<X11MediaKeys>();
+    p.brightnessKeys = std::make_unique<X11MediaKeys>();
+    p.screenLock = std::make_unique<DBusScreenSaverEvents>();
+    p.sounds = std::make_unique<FreedesktopSoundPlayer>();
+    p.power = std::make_unique<SysfsPowerSupply>();
+    p.backlight = std::make_unique<SysfsBacklight>(std::make_unique<LogindSessionBrightness>());
     return p;
 }
 
