@@ -224,7 +224,9 @@ std::vector<StackNode::Slot> StackNode::allocate(const ProposedSize& p, const En
         const double hi = along(ctx.size(*children[i], ProposedSize::make(axis, infinity, crossP), env), axis);
         minimum[i] = lo;
         flexibility[i] = std::isfinite(lo) ? std::max(0.0, hi - lo) : 0;
-        priority[i] = children[i]->layoutPriority();
+        // Spacers take what the others leave, whatever their priorities, so a
+        // text beside a spacer is cut only when the row really is too narrow.
+        priority[i] = children[i]->isSpacer() ? -infinity : children[i]->layoutPriority();
     }
     // Higher priority first; within a priority the least flexible first, so
     // what is left over ends with the children that can use it.

@@ -64,6 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return HStack(0, {flexible(), flexible().layoutPriority(1)}); }, 200, {0, 0}, {0, 200}},
         StackCase{"LowerPriorityKeepsItsMinimum",
                   [] { return HStack(0, {box(30, 10), flexible().layoutPriority(1)}); }, 200, {0, 30}, {30, 170}},
+        StackCase{"SpacerTakesWhatTheOthersLeave",
+                  [] { return HStack(0, {flexible().frame({.maxWidth = 150}), Spacer(0)}); }, 200, {0, 150},
+                  {150, 50}},
+        StackCase{"SpacerKeepsOnlyItsMinimumWhenSpaceIsShort",
+                  [] { return HStack(0, {Spacer(10), flexible().frame({.maxWidth = 300})}); }, 200, {0, 10},
+                  {10, 190}},
         StackCase{"EmptyViewsAreSkipped", [] { return HStack(10, {box(30, 10), View(), box(40, 10)}); }, 200,
                   {0, 40}, {30, 40}}),
     [](const auto& tc) { return tc.param.name; });
