@@ -1,6 +1,5 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,27 +16,14 @@
 #include <vector>
 
 #include "platform/linux/X11HotkeyBackend.h"
+#include "support/PumpUntil.h"
+#include "support/XcbTestKeys.h"
 #include "support/XvfbServer.h"
 
 namespace nuvora::testing {
 namespace {
 
 constexpr auto kControlAlt = HotkeyModifiers::control | HotkeyModifiers::alt;
-
-// Runs the Qt event loop until pred holds. It blocks on events, not on the
-// clock; the deadline only bounds a broken round trip to the X server.
-template <class Pred>
-bool pumpUntil(Pred pred, int deadlineMs = 5000) {
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    bool expired = false;
-    QObject::connect(&deadline, &QTimer::timeout, [&] { expired = true; });
-    deadline.start(deadlineMs);
-    for (int turns = 0; !pred() && !expired && turns < 100000; ++turns) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return pred();
-}
 
 // A private X server; the test's own client types with XTest and plays the
 // other application that may hold a combination first.
@@ -72,12 +58,7 @@ protected:
         return *backend;
     }
 
-    xcb_keycode_t keycode(xcb_keysym_t keysym) {
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
-        const xcb_keycode_t code = codes != nullptr ? codes[0] : xcb_keycode_t{0};
-        std::free(codes);
-        return code;
-    }
+    xcb_keycode_t keycode(xcb_keysym_t keysym) { return firstKeycode(symbols, keysym); }
 
     // delayMs: the server waits that long before it takes the event.
     void fake(std::uint8_t type, xcb_keycode_t code, std::uint32_t delayMs = 0) {
@@ -103,12 +84,7 @@ protected:
         xcb_flush(conn);
     }
 
-    bool grabFirst(xcb_keycode_t key, std::uint16_t mask) {
-        auto cookie = xcb_grab_key_checked(conn, 0, root, mask, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        xcb_generic_error_t* error = xcb_request_check(conn, cookie);
-        std::free(error);
-        return error == nullptr;
-    }
+    bool grabFirst(xcb_keycode_t key, std::uint16_t mask) { return grabKeyAs(conn, root, key, mask); }
 
     std::uint16_t modifierState() {
         auto* reply = xcb_query_pointer_reply(conn, xcb_query_pointer(conn, root), nullptr);

@@ -22,6 +22,7 @@
 #include "support/ManualScheduler.h"
 #include "support/SteppableExecutor.h"
 #include "support/X11TestClient.h"
+#include "support/XcbTestKeys.h"
 #include "support/XvfbServer.h"
 #include "system/SystemHUDInterceptor.h"
 
@@ -96,12 +97,7 @@ protected:
         return *keys;
     }
 
-    xcb_keycode_t keycode(xcb_keysym_t keysym) {
-        xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
-        const xcb_keycode_t code = codes != nullptr ? codes[0] : xcb_keycode_t{0};
-        std::free(codes);
-        return code;
-    }
+    xcb_keycode_t keycode(xcb_keysym_t keysym) { return firstKeycode(symbols, keysym); }
 
     void down(xcb_keycode_t code) { xcb_test_fake_input(conn, XCB_KEY_PRESS, code, 0, XCB_WINDOW_NONE, 0, 0, 0); }
     void up(xcb_keycode_t code) { xcb_test_fake_input(conn, XCB_KEY_RELEASE, code, 0, XCB_WINDOW_NONE, 0, 0, 0); }
@@ -114,13 +110,7 @@ protected:
         xcb_flush(conn);
     }
 
-    bool otherGrabs(xcb_keycode_t code, std::uint16_t mask) {
-        auto cookie =
-            xcb_grab_key_checked(conn, 0, other->root(), mask, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-        xcb_generic_error_t* error = xcb_request_check(conn, cookie);
-        std::free(error);
-        return error == nullptr;
-    }
+    bool otherGrabs(xcb_keycode_t code, std::uint16_t mask) { return grabKeyAs(conn, other->root(), code, mask); }
     void otherLetsGo(xcb_keycode_t code, std::uint16_t mask) {
         xcb_ungrab_key(conn, code, other->root(), mask);
         other->sync();

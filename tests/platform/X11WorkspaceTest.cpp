@@ -2,7 +2,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,7 @@
 
 #include "platform/linux/X11Workspace.h"
 #include "support/FakeWorkspace.h"
+#include "support/PumpUntil.h"
 #include "support/XvfbServer.h"
 
 namespace nuvora::testing {
@@ -26,21 +26,6 @@ struct Started {
     QString program;
     QStringList arguments;
 };
-
-// Runs the Qt event loop until pred holds. It blocks on events, not on the
-// clock; the deadline only bounds a broken round trip to the X server.
-template <class Pred>
-bool pumpUntil(Pred pred) {
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    bool expired = false;
-    QObject::connect(&deadline, &QTimer::timeout, [&] { expired = true; });
-    deadline.start(5000);
-    for (int turns = 0; !pred() && !expired && turns < 10000; ++turns) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return pred();
-}
 
 // A private X server and a client of its own that plays the window manager's
 // part: it creates windows and sets the root properties.

@@ -6,24 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
+
+#include "support/PumpUntil.h"
 
 namespace nuvora::testing {
-
-// Runs the Qt event loop until pred holds. It blocks on events, not on the
-// clock; the deadline only bounds a broken round trip.
-template <class Pred>
-bool pumpUntil(Pred pred, int deadlineMs = 5000) {
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    bool expired = false;
-    QObject::connect(&deadline, &QTimer::timeout, [&] { expired = true; });
-    deadline.start(deadlineMs);
-    for (int turns = 0; !pred() && !expired && turns < 10000; ++turns) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    return pred();
-}
 
 // A session bus of our own in a temporary folder; connections made through
 // it are closed when it goes.

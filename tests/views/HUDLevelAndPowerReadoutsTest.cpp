@@ -6,8 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/AppSettings.h"
-#include "support/FakeSettingsBackend.h"
+#include "support/HUDFrameFixture.h"
 #include "ui/Layout.h"
 #include "views/hud/HUDReadouts.h"
 
@@ -24,20 +23,7 @@ const Color kGreen = Color::rgb(0.19, 0.85, 0.35);
 const Color kWarm = Color::rgb(1.0, 0.72, 0.32);
 const Color kHot = Color::rgb(1.0, 0.42, 0.25);
 
-struct HUDLevelAndPowerTest : ::testing::Test {
-    FakeSettingsBackend store;
-    AppSettings settings{store};
-
-    Frame frame(IslandStyle style, double notchWidth = 196) const {
-        Frame f;
-        f.style = style;
-        f.notchWidth = notchWidth;
-        f.settings = &settings;
-        return f;
-    }
-    Frame notch(double notchWidth = 196) const { return frame(IslandStyle::notch, notchWidth); }
-    Frame island() const { return frame(IslandStyle::island); }
-
+struct HUDLevelAndPowerTest : HUDFrameFixture {
     // Laid out in the content space the island gives these readouts (its
     // size less the container's side insets).
     static ui::LayoutResult lay(const ui::View& view, const Frame& f) {

@@ -3,8 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/AppSettings.h"
-#include "support/FakeSettingsBackend.h"
+#include "support/HUDFrameFixture.h"
 #include "ui/Layout.h"
 #include "views/hud/HUDReadouts.h"
 
@@ -21,21 +20,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 const Color kGreen = systemColor(SystemColor::green);
 const Color kBlue = systemColor(SystemColor::blue);
 
-struct HUDReadoutsContentTest : ::testing::Test {
-    FakeSettingsBackend store;
-    AppSettings settings{store};
-
-    Frame frame(IslandStyle style, double notchWidth = 196, double notchHeight = 33) const {
-        Frame f;
-        f.style = style;
-        f.notchWidth = notchWidth;
-        f.notchHeight = notchHeight;
-        f.settings = &settings;
-        return f;
-    }
-    Frame notch(double notchWidth = 196) const { return frame(IslandStyle::notch, notchWidth); }
-    Frame island() const { return frame(IslandStyle::island); }
-
+struct HUDReadoutsContentTest : HUDFrameFixture {
     // Laid out in the island's space for the style.
     static ui::LayoutResult lay(const ui::View& view, const Frame& f) {
         return ui::layout(view, f.isNotch() ? QSizeF(f.notchWidth + 252, 40) : QSizeF(304, 48));

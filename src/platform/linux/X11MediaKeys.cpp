@@ -32,27 +32,19 @@ bool isVolumeKey(MediaKey key) {
 
 class X11MediaKeys::XConnection {
 public:
-    XConnection(const QString& displayName, MediaKeySource& owner) : owner_(owner) {
-        const auto display = connectToDisplay(displayName);
-        if (!display) return;
-        conn_ = display->connection;
-        root_ = display->root;
-        symbols_ = xcb_key_symbols_alloc(conn_);
-        if (symbols_ == nullptr) {
-            close();
-            return;
-        }
-        masks_ = readModifierMasks(conn_, symbols_);
+    XConnection(const QString& displayName, MediaKeySource& owner) : owner_(owner), keyboard_(displayName) {
+        if (!connected()) return;
+        masks_ = readModifierMasks(conn(), symbols());
         findRawKeyEvents();
         if (QCoreApplication::instance() != nullptr) {
-            notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(conn_), QSocketNotifier::Read);
+            notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(conn()), QSocketNotifier::Read);
             QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] { drain(); });
         }
     }
 
     ~XConnection() { close(); }
 
-    bool connected() const { return conn_ != nullptr; }
+    bool connected() const { return keyboard_.isOpen(); }
     bool canWatchBrightness() const { return xiOpcode_ != 0; }
 
     bool grab(MediaKeyGroups groups) {
@@ -61,7 +53,7 @@ public:
         bool ok = true;
         if (groups.volume && !volume_) {
             VolumeGrab wanted = resolveVolumeGrab();
-            if (takeVolume(wanted)) {
+            if (grabKeys(conn(), root(), wanted.keycodes, wanted.masks)) {
                 volume_ = std::move(wanted);
             } else {
                 ok = false;
@@ -81,22 +73,23 @@ public:
     }
 
 private:
+    xcb_connection_t* conn() const { return keyboard_.connection(); }
+    xcb_window_t root() const { return keyboard_.root(); }
+    xcb_key_symbols_t* symbols() const { return keyboard_.symbols(); }
+
     void close() {
         notifier_.reset();
         volume_.reset();
-        if (symbols_ != nullptr) xcb_key_symbols_free(symbols_);
-        symbols_ = nullptr;
-        if (conn_ != nullptr) xcb_disconnect(conn_);
-        conn_ = nullptr;
+        keyboard_.close();
     }
 
     // Raw events reach a root listener while another client holds a grab only
     // from XInput 2.2 on.
     void findRawKeyEvents() {
-        const xcb_query_extension_reply_t* ext = xcb_get_extension_data(conn_, &xcb_input_id);
+        const xcb_query_extension_reply_t* ext = xcb_get_extension_data(conn(), &xcb_input_id);
         if (ext == nullptr || ext->present == 0) return;
         XcbPtr<xcb_input_xi_query_version_reply_t> version(
-            xcb_input_xi_query_version_reply(conn_, xcb_input_xi_query_version(conn_, 2, 2), nullptr));
+            xcb_input_xi_query_version_reply(conn(), xcb_input_xi_query_version(conn(), 2, 2), nullptr));
         if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 2)) {
             return;
         }
@@ -110,7 +103,7 @@ private:
             std::uint32_t mask;
         } select{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, on ? std::uint32_t{XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS} : 0u};
         XcbPtr<xcb_generic_error_t> error(
-            xcb_request_check(conn_, xcb_input_xi_select_events_checked(conn_, root_, 1, &select.head)));
+            xcb_request_check(conn(), xcb_input_xi_select_events_checked(conn(), root(), 1, &select.head)));
         if (!error) watchingBrightness_ = on;
     }
 
@@ -118,7 +111,7 @@ private:
     VolumeGrab resolveVolumeGrab() const {
         VolumeGrab g;
         for (auto keysym : volumeKeysyms) {
-            for (auto code : keycodesOf(symbols_, keysym)) g.keycodes.push_back(code);
+            for (auto code : keycodesOf(symbols(), keysym)) g.keycodes.push_back(code);
         }
         const auto shift = static_cast<std::uint16_t>(XCB_MOD_MASK_SHIFT);
         // Shift with Alt asks for the fine step; each alone is the normal one.
@@ -129,48 +122,10 @@ private:
         return g;
     }
 
-    // All or nothing.
-    bool takeVolume(const VolumeGrab& g) {
-        if (g.keycodes.empty()) return false;
-        std::vector<xcb_void_cookie_t> cookies;
-        for (auto code : g.keycodes) {
-            for (auto mask : g.masks) {
-                cookies.push_back(
-                    xcb_grab_key_checked(conn_, 0, root_, mask, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-            }
-        }
-        bool ok = true;
-        for (auto cookie : cookies) {
-            // BadAccess: another client holds it. Every reply is read so none is left behind.
-            XcbPtr<xcb_generic_error_t> error(xcb_request_check(conn_, cookie));
-            if (error) ok = false;
-        }
-        if (!ok) {
-            giveBack(g);
-            sync();
-        }
-        return ok;
-    }
-
     void releaseVolume() {
-        giveBack(*volume_);
+        ungrabKeys(conn(), root(), volume_->keycodes, volume_->masks);
         volume_.reset();
-        sync();
-    }
-
-    // Ungrabbing what another client holds does nothing, so the failed variants
-    // of a partial grab are safe to include.
-    void giveBack(const VolumeGrab& g) {
-        for (auto code : g.keycodes) {
-            for (auto mask : g.masks) xcb_ungrab_key(conn_, code, root_, mask);
-        }
-    }
-
-    // Waits until the server has handled everything sent, so keys given back
-    // can be taken by another client at once.
-    void sync() {
-        XcbPtr<xcb_get_input_focus_reply_t> reply(
-            xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));
+        syncWithServer(conn());
     }
 
     // The server also announces a mapping change whenever another keyboard
@@ -178,23 +133,23 @@ private:
     // are, so no press slips through a gap. False when the volume keys were
     // held and could not be taken again.
     bool remap() {
-        masks_ = readModifierMasks(conn_, symbols_);
+        masks_ = readModifierMasks(conn(), symbols());
         if (!volume_) return true;
         VolumeGrab fresh = resolveVolumeGrab();
         if (fresh == *volume_) return true;
-        giveBack(*volume_);
+        ungrabKeys(conn(), root(), volume_->keycodes, volume_->masks);
         volume_.reset();
-        if (takeVolume(fresh)) {
+        if (grabKeys(conn(), root(), fresh.keycodes, fresh.masks)) {
             volume_ = std::move(fresh);
             return true;
         }
-        sync();
+        syncWithServer(conn());
         return false;
     }
 
     std::uint16_t modifierState() {
         XcbPtr<xcb_query_pointer_reply_t> reply(
-            xcb_query_pointer_reply(conn_, xcb_query_pointer(conn_, root_), nullptr));
+            xcb_query_pointer_reply(conn(), xcb_query_pointer(conn(), root()), nullptr));
         return reply ? reply->mask : std::uint16_t{0};
     }
 
@@ -209,12 +164,12 @@ private:
         draining_ = true;
         std::vector<MediaKeyEvent> events;
         bool lost = false;
-        while (XcbPtr<xcb_generic_event_t> ev{xcb_poll_for_event(conn_)}) {
+        while (XcbPtr<xcb_generic_event_t> ev{xcb_poll_for_event(conn())}) {
             const auto type = ev->response_type & 0x7f;
             if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
                 // Only our grabs send these to the root of this connection.
                 const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(ev.get());
-                const auto decoded = decodeMediaKeyEvent(xcb_key_symbols_get_keysym(symbols_, key->detail, 0),
+                const auto decoded = decodeMediaKeyEvent(xcb_key_symbols_get_keysym(symbols(), key->detail, 0),
                                                          key->state, masks_.alt, type == XCB_KEY_PRESS);
                 if (decoded && volume_ && isVolumeKey(decoded->key)) events.push_back(*decoded);
             } else if (type == XCB_GE_GENERIC) {
@@ -223,7 +178,7 @@ private:
                     continue;
                 }
                 const auto* raw = reinterpret_cast<const xcb_input_raw_key_press_event_t*>(ev.get());
-                const auto keysym = xcb_key_symbols_get_keysym(symbols_, static_cast<xcb_keycode_t>(raw->detail), 0);
+                const auto keysym = xcb_key_symbols_get_keysym(symbols(), static_cast<xcb_keycode_t>(raw->detail), 0);
                 const auto key = mediaKeyOf(keysym);
                 // Raw events come for every key on the desktop, the grabbed ones too.
                 if (!key || isVolumeKey(*key)) continue;
@@ -233,12 +188,12 @@ private:
             } else if (type == XCB_MAPPING_NOTIFY) {
                 auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(ev.get());
                 if (mapping->request == XCB_MAPPING_POINTER) continue;
-                xcb_refresh_keyboard_mapping(symbols_, mapping);
+                xcb_refresh_keyboard_mapping(symbols(), mapping);
                 if (!remap()) lost = true;
             }
         }
         draining_ = false;
-        if (xcb_connection_has_error(conn_) != 0) {
+        if (xcb_connection_has_error(conn()) != 0) {
             // The display went away: fall silent. The notifier is in its own
             // signal here, so it goes later.
             if (notifier_) {
@@ -254,9 +209,7 @@ private:
     }
 
     MediaKeySource& owner_;
-    xcb_connection_t* conn_ = nullptr;
-    xcb_window_t root_ = XCB_WINDOW_NONE;
-    xcb_key_symbols_t* symbols_ = nullptr;
+    XcbKeyboardConnection keyboard_;
     ModifierMasks masks_;
     std::uint8_t xiOpcode_ = 0;  // 0: no XInput 2.2
     bool watchingBrightness_ = false;

@@ -7,6 +7,24 @@
 
 namespace nuvora {
 
+XcbKeyboardConnection::XcbKeyboardConnection(const QString& displayName) {
+    const auto display = connectToDisplay(displayName);
+    if (!display) return;
+    connection_ = display->connection;
+    root_ = display->root;
+    symbols_ = xcb_key_symbols_alloc(connection_);
+    if (symbols_ == nullptr) close();
+}
+
+XcbKeyboardConnection::~XcbKeyboardConnection() { close(); }
+
+void XcbKeyboardConnection::close() {
+    if (symbols_ != nullptr) xcb_key_symbols_free(symbols_);
+    symbols_ = nullptr;
+    if (connection_ != nullptr) xcb_disconnect(connection_);
+    connection_ = nullptr;
+}
+
 std::vector<xcb_keycode_t> keycodesOf(xcb_key_symbols_t* symbols, xcb_keysym_t keysym) {
     std::vector<xcb_keycode_t> codes;
     XcbPtr<xcb_keycode_t> found(xcb_key_symbols_get_keycode(symbols, keysym));
@@ -52,6 +70,43 @@ std::vector<std::uint16_t> lockVariants(std::uint16_t numLockMask) {
         v.push_back(static_cast<std::uint16_t>(numLockMask | XCB_MOD_MASK_LOCK));
     }
     return v;
+}
+
+bool grabKeys(xcb_connection_t* connection, xcb_window_t root, const std::vector<xcb_keycode_t>& keycodes,
+              const std::vector<std::uint16_t>& masks) {
+    if (keycodes.empty()) return false;
+    std::vector<xcb_void_cookie_t> cookies;
+    for (auto code : keycodes) {
+        for (auto mask : masks) {
+            cookies.push_back(
+                xcb_grab_key_checked(connection, 0, root, mask, code, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+        }
+    }
+    bool ok = true;
+    for (auto cookie : cookies) {
+        // BadAccess: another client holds it. Every reply is read so none is left behind.
+        XcbPtr<xcb_generic_error_t> error(xcb_request_check(connection, cookie));
+        if (error) ok = false;
+    }
+    if (!ok) {
+        ungrabKeys(connection, root, keycodes, masks);
+        syncWithServer(connection);
+    }
+    return ok;
+}
+
+void ungrabKeys(xcb_connection_t* connection, xcb_window_t root, const std::vector<xcb_keycode_t>& keycodes,
+                const std::vector<std::uint16_t>& masks) {
+    // Ungrabbing what another client holds does nothing, so the failed
+    // variants of a partial grab are safe to include.
+    for (auto code : keycodes) {
+        for (auto mask : masks) xcb_ungrab_key(connection, code, root, mask);
+    }
+}
+
+void syncWithServer(xcb_connection_t* connection) {
+    XcbPtr<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 }  // namespace nuvora
