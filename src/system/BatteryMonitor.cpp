@@ -44,9 +44,11 @@ void BatteryMonitor::updateBatteryStatus(bool notify) {
     }
     lastChargingState_ = charging;
 
-    if (charging) {
+    // A charge no reading saw (the machine slept on the charger) still
+    // re-arms the milestones once the battery reads well above them.
+    if (charging || percent >= rearmPercent) {
         lastLowBatteryMilestone_.reset();
-        return;
+        if (charging) return;
     }
     if (!notify) return;
     // Milestones only move down within one discharge: a reading that wobbles

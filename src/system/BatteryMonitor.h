@@ -39,6 +39,8 @@ public:
     static constexpr double pollInterval = 1.5;
     static constexpr int firstMilestone = 20;
     static constexpr int lastMilestone = 10;
+    // Readings at or above this re-arm both milestones.
+    static constexpr int rearmPercent = 26;
 
 private:
     PowerSupplySource& power_;

@@ -83,6 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"ChargingRearmsMilestones",
                  {{15}, {15}, {15, "Charging", true}, {15}, {14}},
                  {"low 15", "charging 15 on", "charging 15 off", "low 15"}},
+        // Charged while no reading saw it (asleep): well above the marks re-arms them.
+        Sequence{"UnseenChargeRearmsMilestones", {{30}, {15}, {9}, {80}, {25}, {20}, {10}},
+                 {"low 15", "low 9", "low 20", "low 10"}},
         // A full battery on mains reports "Full", not "Charging".
         Sequence{"FullOnMainsCountsAsCharging", {{100, "Full", true}, {100, "Full"}}, {"charging 100 off"}}),
     [](const ::testing::TestParamInfo<Sequence>& p) { return std::string(p.param.name); });
