@@ -412,13 +412,51 @@ TEST_F(HUDReadoutsContentTest, ScreenSharingLabels) {
 }
 
 TEST_F(HUDReadoutsContentTest, LongNamesKeepToOneLineWhereAsked) {
-    const QString longName = QStringLiteral("A very long network name that cannot possibly fit in the cluster");
-    const auto wifi = lay(hud::wifiHUD(notch(), true, longName), notch());
-    const LaidOutNode* title = wifi.findText(longName);
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->lineCount, 1);
-    EXPECT_TRUE(title->truncated);
-    const auto focus = ui::layout(hud::focusHUD(island(), longName, true), QSizeF(304, 120));
+    // Laid out with room for many lines, so only a line limit holds a text to one.
+    const QString longName =
+        QStringLiteral("A very long name that cannot possibly fit beside the notch or in a pill, however wide it is");
+    const HUDAlert::NowPlayingPeek peek{longName, longName + QStringLiteral(" artist"), std::nullopt,
+                                        systemColor(SystemColor::pink)};
+    UpcomingEvent event;
+    event.title = longName;
+    event.startDate = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
+    event.endDate = QDateTime(QDate(2026, 3, 2), QTime(9, 30));
+    const Color orange = systemColor(SystemColor::orange);
+    const QString sparkles = QStringLiteral("sparkles");
+    const struct {
+        const char* what;
+        std::function<ui::View(const Frame&)> build;
+        QString text;
+        bool notchOnly = false;
+    } cases[] = {
+        {"network", [&](const Frame& f) { return hud::wifiHUD(f, true, longName); }, longName},
+        {"focus", [&](const Frame& f) { return hud::focusHUD(f, longName, true); }, longName, true},  // held below
+        {"sharing", [&](const Frame& f) { return hud::screenSharingHUD(f, true, longName); }, longName},
+        {"device", [&](const Frame& f) { return hud::airpodsHUD(f, longName, 50); }, longName},
+        {"notice title", [&](const Frame& f) { return hud::notificationHUD(f, longName, QString(), sparkles, orange); },
+         longName},
+        {"notice subtitle",
+         [&](const Frame& f) { return hud::notificationHUD(f, QStringLiteral("Copied"), longName, sparkles, orange); },
+         longName},
+        {"track", [&](const Frame& f) { return hud::nowPlayingPeekHUD(f, peek); }, peek.title},
+        {"artist", [&](const Frame& f) { return hud::nowPlayingPeekHUD(f, peek); }, peek.artist},
+        {"event", [&](const Frame& f) { return hud::calendarHUD(f, event); }, longName},
+    };
+    for (const Frame& f : {notch(), island()}) {
+        for (const auto& c : cases) {
+            if (c.notchOnly && !f.isNotch()) continue;
+            const auto laid = ui::layout(c.build(f), QSizeF(f.isNotch() ? 448 : 304, 160));
+            const LaidOutNode* text = laid.findText(c.text);
+            ASSERT_NE(text, nullptr) << c.what;
+            EXPECT_EQ(text->lineCount, 1) << c.what << " " << rawValue(f.style).toStdString();
+            EXPECT_TRUE(text->truncated) << c.what;
+        }
+    }
+    const Frame f = island();
+    const auto airDrop = ui::layout(hud::airDropHUD(f, longName, 0.5), QSizeF(304, 160));
+    ASSERT_NE(airDrop.findText(longName), nullptr);
+    EXPECT_EQ(airDrop.findText(longName)->lineCount, 1) << "the file name";
+    const auto focus = ui::layout(hud::focusHUD(f, longName, true), QSizeF(304, 160));
     EXPECT_GT(focus.findText(longName)->lineCount, 1) << "the island sets no line limit on the Focus name";
 }
 
