@@ -636,6 +636,14 @@ std::optional<ActiveLiveActivity> IslandContainerView::bubbleAt(const QPointF& p
 
 ui::LayoutResult IslandContainerView::layout(const QSizeF& size) {
     lastLayout_ = ui::layout(body(), size);
+    const ui::LaidOutNode* laidOut = lastLayout_.findId(kBodyId);
+    laidOutBody_ = laidOut ? std::optional<QRectF>(laidOut->frame) : std::nullopt;
+    laidOutSideItems_ = QRectF();
+    for (const auto* node : lastLayout_.root.findAll([](const ui::LaidOutNode& n) {
+             return n.id.startsWith(QStringLiteral("bubble-")) || n.id.startsWith(QStringLiteral("pill-"));
+         })) {
+        laidOutSideItems_ = laidOutSideItems_.united(node->frame);
+    }
     return lastLayout_;
 }
 
@@ -663,18 +671,12 @@ QPainterPath IslandContainerView::hitShape() const {
 }
 
 QRectF IslandContainerView::interactiveRect() const {
-    const ui::LaidOutNode* body = lastLayout_.findId(kBodyId);
-    if (!body) return {};
+    if (!laidOutBody_) return {};
     // The body at its target size, around where it is laid out.
     const QSizeF target = targetSize();
-    const QPointF c = body->frame.center();
-    QRectF area(c.x() - target.width() / 2, body->frame.top(), target.width(), target.height());
-    for (const auto* node : lastLayout_.root.findAll([](const ui::LaidOutNode& n) {
-             return n.id.startsWith(QStringLiteral("bubble-")) || n.id.startsWith(QStringLiteral("pill-"));
-         })) {
-        area = area.united(node->frame);
-    }
-    return area.adjusted(-11, 0, 11, 16);
+    const QPointF c = laidOutBody_->center();
+    const QRectF area(c.x() - target.width() / 2, laidOutBody_->top(), target.width(), target.height());
+    return area.united(laidOutSideItems_).adjusted(-11, 0, 11, 16);
 }
 
 QString IslandContainerView::toolTipAt(const QPointF& position) const {

@@ -186,6 +186,10 @@ private:
     std::optional<QString> pressedHUDButton_;
 
     ui::LayoutResult lastLayout_;
+    // From the last layout, for the pointer timer's many asks: the body's
+    // frame and the frames of the bubbles and pills beside it, united.
+    std::optional<QRectF> laidOutBody_;
+    QRectF laidOutSideItems_;
     std::vector<Connection> connections_;
     Lifetime life_;
 };

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QJsonParseError>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -53,7 +54,8 @@ void JsonSettingsBackend::load() {
         if (log_) log_->line(QStringLiteral("Settings file unreadable, using defaults: ") + path_);
         return;
     }
-    values_ = doc.object();
+    const QJsonObject stored = doc.object();
+    for (auto it = stored.constBegin(); it != stored.constEnd(); ++it) values_.insert(it.key(), it.value());
 }
 
 std::optional<QJsonValue> JsonSettingsBackend::value(const QString& key) const {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QHash>
+#include <QJsonValue>
 #include <QString>
 
 #include "base/Task.h"
@@ -39,7 +40,9 @@ private:
     QString path_;
     Scheduler& scheduler_;
     LogSink* log_;
-    QJsonObject values_;
+    // Read many times a second (by paints and the pointer timer): a hash, not the
+    // JSON object's sorted search.
+    QHash<QString, QJsonValue> values_;
     bool dirty_ = false;
     bool keepUnreadableCopy_ = false;
     TaskSlot pendingFlush_;

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QScreen>
 
+#include "platform/linux/X11Pointer.h"
+
 namespace nuvora {
 
 QtScreens::QtScreens() : context_(std::make_unique<QObject>()) {
@@ -17,6 +19,10 @@ QtScreens::QtScreens() : context_(std::make_unique<QObject>()) {
     QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, context_.get(),
                      [this] { screensChanged.notify(); });
     for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        pointer_ = std::make_unique<X11Pointer>();
+        if (!pointer_->isConnected()) pointer_.reset();
+    }
 }
 
 QtScreens::~QtScreens() = default;
@@ -49,7 +55,44 @@ std::optional<ScreenInfo> QtScreens::mainScreen() const {
 
 QPointF QtScreens::pointerLocation() const {
     if (qGuiApp == nullptr) return {};
+    // Asked on every pointer tick; Qt's own answer costs a round trip through
+    // its event thread.
+    if (pointer_) {
+        if (const std::optional<QPoint> native = pointer_->position()) {
+            std::vector<ScreenInfo> scales;
+            QScreen* primary = QGuiApplication::primaryScreen();
+            auto add = [&scales](const QScreen& screen) {
+                ScreenInfo info;
+                info.frame = QRectF(screen.geometry());
+                info.devicePixelRatio = screen.devicePixelRatio();
+                scales.push_back(info);
+            };
+            if (primary != nullptr) add(*primary);
+            for (QScreen* screen : QGuiApplication::screens()) {
+                if (screen != primary) add(*screen);
+            }
+            return fromDevicePixels(*native, scales);
+        }
+    }
     return QCursor::pos();
+}
+
+QPointF QtScreens::fromDevicePixels(const QPoint& native, const std::vector<ScreenInfo>& screens) {
+    if (screens.empty()) return native;
+    // Qt keeps a display's origin in device pixels and scales only its size.
+    auto pixelArea = [](const ScreenInfo& s) {
+        return QRectF(s.frame.topLeft(), s.frame.size() * s.devicePixelRatio).toRect();
+    };
+    const ScreenInfo* on = &screens.front();
+    for (const ScreenInfo& s : screens) {
+        if (pixelArea(s).contains(native)) {
+            on = &s;
+            break;
+        }
+    }
+    const double dpr = on->devicePixelRatio > 0 ? on->devicePixelRatio : 1;
+    const QPoint origin = on->frame.topLeft().toPoint();
+    return (native - origin) * (1.0 / dpr) + origin;
 }
 
 QString QtScreens::displayName(const QString& connector, const QString& manufacturer, const QString& model) {
