@@ -292,8 +292,7 @@ void IslandViewModel::handleTap() {
         return;
     }
     if (!activities.empty()) {
-        isLiveActivityHiddenBySwipe = false;
-        reconcileBaselineState();
+        showActivitiesAgain();
         return;
     }
     triggerIdleBounce();
@@ -450,19 +449,22 @@ void IslandViewModel::toggleDemoFlight() {
 
 // MARK: - Event wiring
 
+void IslandViewModel::showActivitiesAgain() {
+    isLiveActivityHiddenBySwipe = false;
+    reconcileBaselineState();
+}
+
 void IslandViewModel::setupObservers() {
     // Published values reach the island one loop turn later, starting with the
     // value they hold now.
     cancellables_.push_back(
         media.track.subscribeOnMain(scheduler_, life_.guard([this](const MediaTrack& t) { handleTrack(t); })));
     cancellables_.push_back(timer.isActive.subscribeOnMain(scheduler_, life_.guard([this](bool) {
-        isLiveActivityHiddenBySwipe = false;
-        reconcileBaselineState();
+        showActivitiesAgain();
     })));
     cancellables_.push_back(download.activeDownload.subscribeOnMain(
         scheduler_, life_.guard([this](const std::optional<LiveDownloadActivity>&) {
-            isLiveActivityHiddenBySwipe = false;
-            reconcileBaselineState();
+            showActivitiesAgain();
         })));
     workspaceObserver_ = workspace_.applicationActivated.connect(life_.guard([this](const QString& id) {
         scheduler_.post(life_.guard([this, id] { handleActivation(id); }));
@@ -473,8 +475,7 @@ void IslandViewModel::setupObservers() {
 
     privacy.onScreenRecordingChanged = life_.guard([this](bool recording) {
         if (!settings.showScreenRecordingDot()) return;
-        isLiveActivityHiddenBySwipe = false;
-        reconcileBaselineState();
+        showActivitiesAgain();
         if (!recording) showHUD(HUDAlert::screenSharing(false, QStringLiteral("Recording Saved")), 2.0);
     });
     privacy.onCallAppDetected = life_.guard([this](const QString& name) { handleCallDetected(name); });
@@ -595,8 +596,7 @@ void IslandViewModel::handleCallDetected(const QString& appName) {
     const bool isVoiceMemo = appName == QLatin1String("Voice Memos");
     activeCall = LiveCallActivity{isVoiceMemo ? QStringLiteral("New Recording") : appName, appName, start, false,
                                   true, isVoiceMemo};
-    isLiveActivityHiddenBySwipe = false;
-    reconcileBaselineState();
+    showActivitiesAgain();
 }
 
 void IslandViewModel::handleCallEnded() {

@@ -180,6 +180,8 @@ private:
     // The services' events become island behaviour here; installed once, as
     // the last step of construction.
     void setupObservers();
+    // Ends a swipe-hide and brings the resting island into line.
+    void showActivitiesAgain();
     void handleTrack(const MediaTrack& track);
     void handleActivation(const QString& applicationID);
     void handleCallDetected(const QString& appName);

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include "platform/linux/ApplicationIdentity.h"
@@ -22,10 +21,7 @@ QStringList desktopFilesIn(const QString& dir) {
 DesktopApplicationLauncher::DesktopApplicationLauncher()
     : DesktopApplicationLauncher(
           defaultApplicationDirs(),
-          [](const QString& program, const QStringList& arguments) {
-              return QProcess::startDetached(program, arguments);
-          },
-          [](const QString& name) { return QStandardPaths::findExecutable(name); }) {}
+          detachedStart(), pathLookup()) {}
 
 DesktopApplicationLauncher::DesktopApplicationLauncher(QStringList applicationDirs, StartProcess start,
                                                        FindExecutable find)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linux/ChildProcess.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +16,8 @@ namespace nuvora {
 // installs it. Children get argument lists, never a shell line.
 class DesktopApplicationLauncher {
 public:
-    using StartProcess = std::function<bool(const QString& program, const QStringList& arguments)>;
-    using FindExecutable = std::function<QString(const QString& name)>;
+    using StartProcess = nuvora::StartProcess;
+    using FindExecutable = nuvora::FindExecutable;
 
     struct Command {
         QString program;

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace nuvora {
@@ -10,10 +9,7 @@ namespace nuvora {
 FreedesktopSoundPlayer::FreedesktopSoundPlayer()
     : FreedesktopSoundPlayer(
           QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation),
-          [](const QString& program, const QStringList& arguments) {
-              return QProcess::startDetached(program, arguments);
-          },
-          [](const QString& name) { return QStandardPaths::findExecutable(name); }) {}
+          detachedStart(), pathLookup()) {}
 
 FreedesktopSoundPlayer::FreedesktopSoundPlayer(QStringList dataDirs, StartProcess start, FindExecutable find)
     : dataDirs_(std::move(dataDirs)), start_(std::move(start)), find_(std::move(find)) {}

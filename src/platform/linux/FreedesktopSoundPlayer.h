@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linux/ChildProcess.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +15,8 @@ namespace nuvora {
 // PulseAudio's player. Each name maps to the theme sound closest to it.
 class FreedesktopSoundPlayer final : public SoundPlayer {
 public:
-    using StartProcess = std::function<bool(const QString& program, const QStringList& arguments)>;
-    using FindExecutable = std::function<QString(const QString& name)>;
+    using StartProcess = nuvora::StartProcess;
+    using FindExecutable = nuvora::FindExecutable;
 
     // The desktop's data folders, detached starts and the PATH.
     FreedesktopSoundPlayer();
