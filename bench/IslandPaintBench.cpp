@@ -16,7 +16,7 @@
 #include "ui/Fonts.h"
 #include "ui/Render.h"
 #include "views/hud/HUDContentView.h"
-#include "window/CompactContentView.h"
+#include "views/compact/CompactContentView.h"
 #include "window/IslandContainerView.h"
 #include "window/IslandSizing.h"
 

@@ -9,13 +9,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/AppSettings.h"
+#include "model/AppSettings.h"
 #include "media/AudioSpectrumAnalyzer.h"
 #include "support/FakeAudioCapture.h"
 #include "support/FakeSettingsBackend.h"
 #include "support/ManualScheduler.h"
 #include "ui/Render.h"
-#include "window/WaveformView.h"
+#include "views/common/WaveformView.h"
 
 using namespace nuvora;
 using namespace nuvora::testing;

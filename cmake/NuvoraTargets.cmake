@@ -1,5 +1,6 @@
-# One static library per source folder; every .cpp in the folder (and its linux/
-# subfolder) belongs to it, so adding a file needs no edit here.
+# One static library per source folder; every .cpp in the folder belongs to it,
+# so adding a file needs no edit here. A folder of headers only becomes an
+# interface library.
 
 function(nuvora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
@@ -13,13 +14,22 @@ endfunction()
 # nuvora_layer(<name> <folder under src/> DEPS <targets...>)
 function(nuvora_layer name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+  file(GLOB sources CONFIGURE_DEPENDS
        "${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp"
        "${PROJECT_SOURCE_DIR}/src/${folder}/*.h")
-  add_library(nuvora_${name} STATIC ${sources})
-  target_include_directories(nuvora_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
-  target_link_libraries(nuvora_${name} PUBLIC ${ARG_DEPS})
-  nuvora_warnings(nuvora_${name})
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(compiled ${sources})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  if(compiled)
+    add_library(nuvora_${name} STATIC ${sources})
+    target_include_directories(nuvora_${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(nuvora_${name} PUBLIC ${ARG_DEPS})
+    nuvora_warnings(nuvora_${name})
+  else()
+    add_library(nuvora_${name} INTERFACE ${sources})
+    target_include_directories(nuvora_${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(nuvora_${name} INTERFACE ${ARG_DEPS})
+  endif()
 endfunction()
 
 # nuvora_test_suite(<folder under tests/> DEPS <targets...>)

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 
 #include "base/Shared.h"
-#include "core/AppDelegate.h"
-#include "core/AppSettings.h"
-#include "core/GlobalHotkeyManager.h"
+#include "app/AppDelegate.h"
+#include "model/AppSettings.h"
+#include "app/GlobalHotkeyManager.h"
 #include "core/IslandViewModel.h"
-#include "core/LaunchAtLoginService.h"
+#include "app/LaunchAtLoginService.h"
 #include "media/AudioMonitor.h"
 #include "media/AudioSpectrumAnalyzer.h"
 #include "media/MediaMonitor.h"
@@ -90,6 +90,7 @@ void AppComposition::showIslandWindow() {
     if (!islandWindow_) {
         IslandViewModel& vm = viewModel();
         islandRoot_ = std::make_unique<IslandContainerView>(vm, *spectrum_, *update_, scheduler_, clock_);
+        islandRoot_->onOpenSettings = [this] { delegate_->openSettingsWindow(); };
         make(islandWindow_, IslandWindowController::Dependencies{vm, *settings_, *platform_.screens,
                                                                  *platform_.panelWindows, *platform_.globalClicks,
                                                                  scheduler_, clock_, *islandRoot_});

@@ -5,7 +5,7 @@
 
 #include "app/AppComposition.h"
 #include "app/QuitOnTerminationSignals.h"
-#include "core/AppDelegate.h"
+#include "app/AppDelegate.h"
 #include "platform/SingleInstance.h"
 
 int main(int argc, char* argv[]) {

@@ -10,38 +10,25 @@
 #include "base/Lifetime.h"
 #include "base/Published.h"
 #include "base/Task.h"
-#include "core/ActiveLiveActivity.h"
-#include "core/HUDAlert.h"
-#include "core/IslandPresentationState.h"
-#include "core/LiveCallActivity.h"
-#include "core/LiveFlightActivity.h"
-#include "core/LiveSportsActivity.h"
+#include "core/IslandServices.h"
+#include "model/ActiveLiveActivity.h"
+#include "model/HUDAlert.h"
+#include "model/IslandPresentationState.h"
+#include "model/LiveCallActivity.h"
+#include "model/LiveFlightActivity.h"
+#include "model/LiveSportsActivity.h"
 #include "platform/Screens.h"
 #include "ui/Spring.h"
 
 namespace nuvora {
 
-class AppSettings;
-class AudioMonitor;
 class AudioSpectrumAnalyzer;
-class BatteryMonitor;
-class BrightnessMonitor;
-class CalendarService;
-class ClipboardMonitor;
 class Clock;
-class ConnectivityMonitor;
-class DownloadMonitor;
 class Executor;
-class FileShelfService;
 class Haptics;
-class MediaMonitor;
-class PrivacyActivityMonitor;
 class Scheduler;
 class ScreenLockEvents;
 class SoundPlayer;
-class SystemPermissionsService;
-class TimerService;
-class WeatherService;
 struct MediaTrack;
 class Workspace;
 
@@ -51,25 +38,10 @@ class Workspace;
 //
 // Every presentation change is made inside an animation scope (ui/Animation.h)
 // with the spring that goes with it, so the views know how to move.
-class IslandViewModel final {
+class IslandViewModel final : public IslandServices {
 public:
-    // The shared instances it reads, in the order the composition root makes
-    // them, and the facilities it acts through.
-    struct Dependencies {
-        AppSettings& settings;
-        MediaMonitor& media;
-        AudioMonitor& audio;
-        BrightnessMonitor& brightness;
-        BatteryMonitor& battery;
-        CalendarService& calendar;
-        WeatherService& weather;
-        TimerService& timer;
-        DownloadMonitor& download;
-        ClipboardMonitor& clipboard;
-        FileShelfService& shelf;
-        PrivacyActivityMonitor& privacy;
-        ConnectivityMonitor& connectivity;
-        SystemPermissionsService& permissions;
+    // The services it reads (IslandServices) and the facilities it acts through.
+    struct Dependencies : IslandServices {
         Scheduler& scheduler;
         Clock& clock;
         Screens& screens;
@@ -103,21 +75,6 @@ public:
     Published<std::optional<LiveCallActivity>> activeCall;
     Published<std::optional<LiveSportsActivity>> activeSports;
     Published<std::optional<LiveFlightActivity>> activeFlight;
-
-    AppSettings& settings;
-    MediaMonitor& media;
-    AudioMonitor& audio;
-    BrightnessMonitor& brightness;
-    BatteryMonitor& battery;
-    CalendarService& calendar;
-    WeatherService& weather;
-    TimerService& timer;
-    DownloadMonitor& download;
-    ClipboardMonitor& clipboard;
-    FileShelfService& shelf;
-    PrivacyActivityMonitor& privacy;
-    ConnectivityMonitor& connectivity;
-    SystemPermissionsService& permissions;
 
     // The live activities in priority order, built afresh on each read.
     std::vector<ActiveLiveActivity> activeActivities() const;

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "base/Published.h"
-#include "core/MediaTrack.h"
+#include "model/MediaTrack.h"
 
 namespace nuvora {
 

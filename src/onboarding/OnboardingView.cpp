@@ -9,10 +9,10 @@
 
 #include <utility>
 
-#include "core/AppL10n.h"
-#include "core/AppSettings.h"
+#include "model/AppL10n.h"
+#include "model/AppSettings.h"
 #include "core/IslandViewModel.h"
-#include "core/MinimalPalette.h"
+#include "widgets/MinimalPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 #include "ui/Symbols.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "services/UpcomingEvent.h"
+#include "model/UpcomingEvent.h"
 
 namespace nuvora {
 

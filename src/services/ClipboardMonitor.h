@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "services/ClipboardEntry.h"
+#include "model/ClipboardEntry.h"
 
 namespace nuvora {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "base/Published.h"
-#include "services/LiveDownloadActivity.h"
+#include "model/LiveDownloadActivity.h"
 
 namespace nuvora {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/Published.h"
-#include "services/ShelfFileItem.h"
+#include "model/ShelfFileItem.h"
 
 namespace nuvora {
 

@@ -5,7 +5,7 @@
 
 #include "base/Scheduler.h"
 #include "base/Shared.h"
-#include "core/MediaTrack.h"
+#include "model/MediaTrack.h"
 #include "platform/SoundPlayer.h"
 
 namespace nuvora {

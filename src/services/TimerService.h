@@ -6,7 +6,7 @@
 
 #include "base/Published.h"
 #include "base/Task.h"
-#include "core/HUDAlert.h"
+#include "model/HUDAlert.h"
 
 namespace nuvora {
 

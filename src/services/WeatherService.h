@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Published.h"
-#include "services/WeatherSnapshot.h"
+#include "model/WeatherSnapshot.h"
 
 namespace nuvora {
 

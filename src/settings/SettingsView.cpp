@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "core/AppSettings.h"
-#include "core/MinimalPalette.h"
+#include "model/AppSettings.h"
+#include "widgets/MinimalPalette.h"
 #include "ui/Fonts.h"
 #include "ui/Shapes.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/Published.h"
-#include "system/PrivacyIndicatorKind.h"
+#include "model/PrivacyIndicatorKind.h"
 
 namespace nuvora {
 

@@ -4,8 +4,8 @@
 
 #include "base/Scheduler.h"
 #include "base/Shared.h"
-#include "core/AppSettings.h"
-#include "core/HUDAlert.h"
+#include "model/AppSettings.h"
+#include "model/HUDAlert.h"
 #include "media/AudioMonitor.h"
 
 namespace nuvora {

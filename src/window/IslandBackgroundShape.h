@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "core/SettingsEnums.h"
+#include "model/SettingsEnums.h"
 
 namespace nuvora {
 

@@ -10,8 +10,7 @@
 
 #include "base/Clock.h"
 #include "base/Scheduler.h"
-#include "core/AppDelegate.h"
-#include "core/AppSettings.h"
+#include "model/AppSettings.h"
 #include "core/IslandViewModel.h"
 #include "media/AudioMonitor.h"
 #include "media/MediaMonitor.h"
@@ -27,14 +26,14 @@
 #include "views/expanded/ExpandedContentView.h"
 #include "views/hud/HUDContentView.h"
 #include "views/hud/HUDReadouts.h"
-#include "window/CompactContentView.h"
-#include "window/DetachedBubbleView.h"
+#include "views/compact/CompactContentView.h"
+#include "views/compact/DetachedBubbleView.h"
 #include "window/GlowViews.h"
-#include "window/IdleIslandContent.h"
-#include "window/InteractiveProgressBar.h"
+#include "views/compact/IdleIslandContent.h"
+#include "views/common/InteractiveProgressBar.h"
 #include "window/IslandMorph.h"
-#include "window/PrivacyPillView.h"
-#include "window/WaveformView.h"
+#include "views/compact/PrivacyPillView.h"
+#include "views/common/WaveformView.h"
 
 namespace nuvora {
 
@@ -827,8 +826,8 @@ std::vector<MenuItem> IslandContainerView::contextMenu(const QPointF& /*position
                                                   : QStringLiteral("Enable Hover-to-Open"),
                      [&settings] { settings.setAutoExpandOnHover(!settings.autoExpandOnHover()); }});
     items.push_back({QString(), {}, true});
-    items.push_back({QStringLiteral("Settings..."), [] {
-                         if (AppDelegate* delegate = AppDelegate::shared()) delegate->openSettingsWindow();
+    items.push_back({QStringLiteral("Settings..."), [this] {
+                         if (onOpenSettings) onOpenSettings();
                      }});
     items.push_back({QStringLiteral("Quit Nuvora Island Pro"), [] { QCoreApplication::quit(); }});
     return items;

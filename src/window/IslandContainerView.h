@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,8 +13,8 @@
 #include "base/Signal.h"
 #include "base/Task.h"
 #include "base/Time.h"
-#include "core/IslandPresentationState.h"
-#include "core/SettingsEnums.h"
+#include "model/IslandPresentationState.h"
+#include "model/SettingsEnums.h"
 #include "ui/Color.h"
 #include "ui/HostedView.h"
 #include "ui/Layout.h"
@@ -44,6 +45,9 @@ public:
     IslandContainerView(IslandViewModel& viewModel, AudioSpectrumAnalyzer& spectrum, UpdateService& update,
                         Scheduler& scheduler, Clock& clock);
     ~IslandContainerView() override;
+
+    // The context menu's Settings item; the program's delegate opens its window.
+    std::function<void()> onOpenSettings;
 
     // HostedView
     void paint(QPainter& painter, const QSizeF& size) override;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/AppSettings.h"
+#include "model/AppSettings.h"
 #include "core/IslandViewModel.h"
 #include "system/PrivacyActivityMonitor.h"
 

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "core/ActiveLiveActivity.h"
-#include "core/IslandPresentationState.h"
-#include "core/SettingsEnums.h"
+#include "model/ActiveLiveActivity.h"
+#include "model/IslandPresentationState.h"
+#include "model/SettingsEnums.h"
 
 namespace nuvora {
 

@@ -4,7 +4,7 @@
 
 #include "base/Scheduler.h"
 #include "base/Shared.h"
-#include "core/AppSettings.h"
+#include "model/AppSettings.h"
 #include "core/IslandViewModel.h"
 #include "platform/GlobalClickMonitor.h"
 #include "platform/PanelWindowSystem.h"

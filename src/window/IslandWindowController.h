@@ -12,7 +12,7 @@
 #include "base/Lifetime.h"
 #include "base/Signal.h"
 #include "base/Task.h"
-#include "core/SettingsEnums.h"
+#include "model/SettingsEnums.h"
 #include "platform/Screens.h"
 
 namespace nuvora {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/AppSettings.h"
+#include "model/AppSettings.h"
 #include "settings/SettingsView.h"
 #include "support/FakeSettingsBackend.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/HUDAlert.h"
+#include "model/HUDAlert.h"
 
 namespace nuvora::testing {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/AppSettings.h"
+#include "model/AppSettings.h"
 #include "core/IslandViewModel.h"
 #include "media/AudioMonitor.h"
 #include "media/AudioSpectrumAnalyzer.h"
@@ -16,13 +16,14 @@
 #include "services/WeatherService.h"
 #include "support/FakeAudioCapture.h"
 #include "support/FakeAudioSystem.h"
-#include "support/FakeBacklight.h"
+#include "support/FakeBacklightDevice.h"
 #include "support/FakeHaptics.h"
 #include "support/FakeMediaKeySource.h"
-#include "support/FakePowerSupply.h"
+#include "support/FakePowerSupplySource.h"
 #include "support/FakeScreens.h"
 #include "support/FakeScriptRunner.h"
 #include "support/FakeSettingsBackend.h"
+#include "support/FakeScreenLockEvents.h"
 #include "support/FakeSoundPlayer.h"
 #include "support/FakeWorkspace.h"
 #include "support/ManualScheduler.h"
@@ -56,10 +57,10 @@ struct IslandViewModelFixture {
     AudioMonitor audio{audioSystem, audioScheduler, executor, scripts};
     // The battery and brightness polls never stop either: same reason.
     ManualScheduler monitorScheduler{clock};
-    FakeBacklight backlight;
+    FakeBacklightDevice backlight;
     FakeMediaKeySource brightnessKeys;
     BrightnessMonitor brightness{backlight, brightnessKeys, monitorScheduler, executor};
-    FakePowerSupply powerSupply;
+    FakePowerSupplySource powerSupply;
     BatteryMonitor battery{powerSupply, monitorScheduler};
     CalendarService calendar;
     WeatherService weather;

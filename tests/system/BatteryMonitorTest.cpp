@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/linux/SysfsPowerSupply.h"
-#include "support/FakePowerSupply.h"
+#include "support/FakePowerSupplySource.h"
 #include "support/ManualScheduler.h"
 #include "support/SysfsTree.h"
 #include "system/BatteryMonitor.h"
@@ -98,7 +98,7 @@ TEST(BatteryMonitor, PercentIsTruncatedAndClamped) {
     for (const Case& c : {Case{999, 1000, 99}, Case{1001, 1000, 100}, Case{-5, 1000, 0}}) {
         ManualClock clock;
         ManualScheduler scheduler{clock};
-        FakePowerSupply power;
+        FakePowerSupplySource power;
         power.list = {PowerSource{c.now, c.full, false, false}};
         BatteryMonitor monitor(power, scheduler);
         EXPECT_EQ(monitor.percentage.get(), c.percent) << c.now << "/" << c.full;
@@ -135,7 +135,7 @@ TEST(BatteryMonitor, MissingBatteriesAndUnusableReadings) {
 TEST(BatteryMonitor, FirstBatteryWithCapacitiesIsUsed) {
     ManualClock clock;
     ManualScheduler scheduler{clock};
-    FakePowerSupply power;
+    FakePowerSupplySource power;
     power.list = {PowerSource{std::nullopt, 100, true, false}, PowerSource{30, 0, true, false},
                   PowerSource{30, 60, false, false}, PowerSource{90, 100, true, true}};
     BatteryMonitor monitor(power, scheduler);
@@ -146,7 +146,7 @@ TEST(BatteryMonitor, FirstBatteryWithCapacitiesIsUsed) {
 TEST(BatteryMonitor, StopsPollingWhenDestroyed) {
     ManualClock clock;
     ManualScheduler scheduler{clock};
-    FakePowerSupply power;
+    FakePowerSupplySource power;
     {
         BatteryMonitor monitor(power, scheduler);
         scheduler.advanceSeconds(3.0);

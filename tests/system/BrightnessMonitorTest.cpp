@@ -6,7 +6,7 @@
 
 #include "platform/linux/SessionBrightness.h"
 #include "platform/linux/SysfsBacklight.h"
-#include "support/FakeBacklight.h"
+#include "support/FakeBacklightDevice.h"
 #include "support/FakeMediaKeySource.h"
 #include "support/ManualScheduler.h"
 #include "support/SteppableExecutor.h"
@@ -177,7 +177,7 @@ TEST(BrightnessMonitor, KeyDuringOurWriteReportsTheLevelBeingWritten) {
 }
 
 TEST(BrightnessMonitor, WithoutDisplayKeysStepThePublishedLevel) {
-    FakeBacklight none;
+    FakeBacklightDevice none;
     ManualClock clock;
     ManualScheduler scheduler{clock};
     SteppableExecutor executor{scheduler};
@@ -204,7 +204,7 @@ TEST(BrightnessMonitor, WithoutDisplayKeysStepThePublishedLevel) {
 }
 
 TEST(BrightnessMonitor, UnreadableDisplayIsSkippedByThePoll) {
-    FakeBacklight display;
+    FakeBacklightDevice display;
     display.present = true;
     display.level = 0.4f;
     ManualClock clock;

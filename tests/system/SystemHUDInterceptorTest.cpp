@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/AppSettings.h"
-#include "core/HUDAlert.h"
+#include "model/AppSettings.h"
+#include "model/HUDAlert.h"
 #include "media/AudioMonitor.h"
 #include "support/FakeAudioSystem.h"
 #include "support/FakeMediaKeySource.h"

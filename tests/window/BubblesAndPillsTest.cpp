@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "services/LiveDownloadActivity.h"
+#include "model/LiveDownloadActivity.h"
 #include "support/IslandViewModelFixture.h"
 #include "ui/Layout.h"
-#include "window/DetachedBubbleView.h"
+#include "views/compact/DetachedBubbleView.h"
 #include "window/IslandContainerView.h"
-#include "window/PrivacyPillView.h"
+#include "views/compact/PrivacyPillView.h"
 
 namespace nuvora::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include "support/IslandViewModelFixture.h"
 #include "views/hud/HUDReadouts.h"
 #include "window/IslandContainerView.h"
-#include "window/WaveformView.h"
+#include "views/common/WaveformView.h"
 
 namespace nuvora::testing {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "support/IslandViewModelFixture.h"
 #include "window/IslandContainerView.h"
-#include "window/CompactContentView.h"
+#include "views/compact/CompactContentView.h"
 #include "window/IslandMorph.h"
-#include "window/WaveformView.h"
+#include "views/common/WaveformView.h"
 
 namespace nuvora::testing {
 namespace {
@@ -237,7 +237,11 @@ TEST_F(IslandContainerViewTest, ContextMenu) {
     EXPECT_EQ(styleAnimation, Animation::withSpring(settings.morphSpring()));
     items[1].action();
     EXPECT_FALSE(settings.autoExpandOnHover());
-    items[3].action();  // no delegate yet: nothing happens
+    items[3].action();  // nobody to open the window yet: nothing happens
+    int settingsOpened = 0;
+    view->onOpenSettings = [&] { ++settingsOpened; };
+    items[3].action();
+    EXPECT_EQ(settingsOpened, 1);
 
     items = view->contextMenu({});
     EXPECT_EQ(items[0].title, QStringLiteral("Switch to Floating Island"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ActiveLiveActivity.h"
+#include "model/ActiveLiveActivity.h"
 #include "ui/View.h"
 
 namespace nuvora {

@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 
-#include "core/HUDAlert.h"
-#include "core/SettingsEnums.h"
+#include "model/HUDAlert.h"
+#include "model/SettingsEnums.h"
 #include "ui/View.h"
 #include "views/hud/HUDLayout.h"
 

@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "core/SettingsEnums.h"
+#include "model/SettingsEnums.h"
 #include "ui/View.h"
 
 namespace nuvora {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/AppSettings.h"
+#include "model/AppSettings.h"
 #include "views/hud/HUDReadouts.h"
-#include "window/InteractiveProgressBar.h"
+#include "views/common/InteractiveProgressBar.h"
 
 namespace nuvora::hud {
 

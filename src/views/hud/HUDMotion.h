@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "base/Time.h"
-#include "core/HUDAlert.h"
-#include "core/SettingsEnums.h"
+#include "model/HUDAlert.h"
+#include "model/SettingsEnums.h"
 #include "ui/SpringMotion.h"
 #include "ui/TimingCurve.h"
 #include "views/hud/HUDLayout.h"
-#include "window/InteractiveProgressBar.h"
+#include "views/common/InteractiveProgressBar.h"
 
 namespace nuvora::hud {
 

@@ -1,9 +1,9 @@
 // The one-row readouts: now-playing peek, calendar reminder, notice, update offer.
 
-#include "core/AppSettings.h"
+#include "model/AppSettings.h"
 #include "views/hud/HUDReadouts.h"
-#include "window/AlbumArtView.h"
-#include "window/WaveformView.h"
+#include "views/common/AlbumArtView.h"
+#include "views/common/WaveformView.h"
 
 namespace nuvora::hud {
 

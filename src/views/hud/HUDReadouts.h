@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "core/HUDAlert.h"
+#include "model/HUDAlert.h"
 #include "ui/Color.h"
 #include "ui/View.h"
 #include "views/hud/HUDLayout.h"

@@ -1,0 +1,94 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "app/LaunchAtLoginService.h"
+#include "platform/linux/XdgAutostartLoginItem.h"
+#include "support/FakeLogSink.h"
+
+namespace nuvora::testing {
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(XdgAutostartLoginItemTest, EnablingWritesTheEntryAndDisablingRemovesIt) {
+    QTemporaryDir config;
+    XdgAutostartLoginItem item(config.path(), QStringLiteral("/opt/nuvora/bin/nuvora-island"));
+    FakeLogSink log;
+    LaunchAtLoginService service(item, log);
+
+    EXPECT_FALSE(service.isEnabled());
+    EXPECT_TRUE(service.setEnabled(true));
+    const QByteArray entry = readAll(config.path() + QStringLiteral("/autostart/nuvora-island.desktop"));
+    EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(entry.contains("Exec=\"/opt/nuvora/bin/nuvora-island\"\n"));
+    EXPECT_TRUE(service.setEnabled(true)) << "already on: no error, still on";
+    EXPECT_FALSE(service.setEnabled(false));
+    EXPECT_FALSE(QFile::exists(item.entryPath()));
+    EXPECT_FALSE(service.setEnabled(false));
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST(XdgAutostartLoginItemTest, HiddenEntryCountsAsOff) {
+    QTemporaryDir config;
+    QDir().mkpath(config.path() + QStringLiteral("/autostart"));
+    QFile f(config.path() + QStringLiteral("/autostart/nuvora-island.desktop"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nExec=x\nHidden = true\n");
+    f.close();
+    XdgAutostartLoginItem item(config.path(), QStringLiteral("/usr/bin/nuvora-island"));
+    EXPECT_EQ(item.status(), LoginItem::Status::notRegistered);
+}
+
+TEST(XdgAutostartLoginItemTest, ExecValueQuotesAndEscapesThePath) {
+    struct Case {
+        const char* path;
+        const char* exec;
+    } cases[] = {
+        {"/usr/bin/nuvora-island", R"("/usr/bin/nuvora-island")"},
+        {"/home/an/My Apps/nuvora", R"("/home/an/My Apps/nuvora")"},
+        {"/tmp/100%/x", R"("/tmp/100%%/x")"},
+        {R"(/tmp/a"b$c`d)", R"("/tmp/a\\"b\\$c\\`d")"},
+        {R"(/tmp/back\slash)", R"("/tmp/back\\\\slash")"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(XdgAutostartLoginItem::execValue(QString::fromUtf8(c.path)), QString::fromUtf8(c.exec)) << c.path;
+    }
+}
+
+TEST(XdgAutostartLoginItemTest, FailureLogsOneLineAndReportsOff) {
+    QTemporaryDir config;
+    // A file where the autostart folder belongs: the entry cannot be written.
+    QFile blocker(config.path() + QStringLiteral("/autostart"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    XdgAutostartLoginItem item(config.path(), QStringLiteral("/usr/bin/nuvora-island"));
+    FakeLogSink log;
+    LaunchAtLoginService service(item, log);
+    EXPECT_FALSE(service.setEnabled(true));
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines.first().startsWith(QStringLiteral("LaunchAtLogin error: "))) << log.lines.first().toStdString();
+}
+
+TEST(XdgAutostartLoginItemTest, ReadOnlyConfigFolderLogsOneLineAndReportsOff) {
+    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
+    QTemporaryDir config;
+    QDir().mkpath(config.path() + QStringLiteral("/autostart"));
+    QFile::setPermissions(config.path() + QStringLiteral("/autostart"), QFile::ReadOwner | QFile::ExeOwner);
+    XdgAutostartLoginItem item(config.path(), QStringLiteral("/usr/bin/nuvora-island"));
+    FakeLogSink log;
+    LaunchAtLoginService service(item, log);
+    EXPECT_FALSE(service.setEnabled(true));
+    EXPECT_EQ(log.lines.size(), 1);
+    QFile::setPermissions(config.path() + QStringLiteral("/autostart"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+}  // namespace
+}  // namespace nuvora::testing
