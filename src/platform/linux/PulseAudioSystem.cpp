@@ -333,72 +333,49 @@ bool locked(pa_threaded_mainloop* loop, Fn fn) {
 }
 }  // namespace
 
-bool PulseAudioSystem::setOutputVolume(float volume) {
-    if (!state_.output || !std::isfinite(volume)) return false;
+bool PulseAudioSystem::setOutputVolume(float volume) { return writeDevice(Device::sink, volume, std::nullopt); }
+bool PulseAudioSystem::setOutputMuted(bool muted) { return writeDevice(Device::sink, std::nullopt, muted); }
+bool PulseAudioSystem::setInputVolume(float volume) { return writeDevice(Device::source, volume, std::nullopt); }
+bool PulseAudioSystem::setInputMuted(bool muted) { return writeDevice(Device::source, std::nullopt, muted); }
+
+// Writes either a volume (all channels scaled together) or a mute to the
+// default sink or source, and keeps what was written as the current state.
+bool PulseAudioSystem::writeDevice(Device device, std::optional<float> volume, std::optional<bool> muted) {
+    const bool sink = device == Device::sink;
+    if (!(sink ? state_.output.has_value() : state_.input)) return false;
+    if (volume && !std::isfinite(*volume)) return false;
     Pulse& p = *pulse_;
+    QString& name = sink ? p.sinkName : p.sourceName;
+    pa_cvolume& current = sink ? p.sinkVolume : p.sourceVolume;
     float written = 0;
     const bool ok = locked(p.loop, [&] {
-        if (p.sinkName.isEmpty() || p.sinkVolume.channels == 0) return false;
-        const pa_cvolume v = scaled(p.sinkVolume, volume);
-        const QByteArray name = p.sinkName.toUtf8();
-        if (!p.write([&] { return pa_context_set_sink_volume_by_name(p.context, name.constData(), &v, nullptr, nullptr); }))
-            return false;
-        p.sinkVolume = v;
-        written = toLevel(v);
+        if (name.isEmpty() || (volume && current.channels == 0)) return false;
+        const QByteArray target = name.toUtf8();
+        const char* n = target.constData();
+        if (volume) {
+            const pa_cvolume v = scaled(current, *volume);
+            if (!p.write([&] {
+                    return sink ? pa_context_set_sink_volume_by_name(p.context, n, &v, nullptr, nullptr)
+                                : pa_context_set_source_volume_by_name(p.context, n, &v, nullptr, nullptr);
+                }))
+                return false;
+            current = v;
+            written = toLevel(v);
+        } else {
+            const int m = *muted ? 1 : 0;
+            if (!p.write([&] {
+                    return sink ? pa_context_set_sink_mute_by_name(p.context, n, m, nullptr, nullptr)
+                                : pa_context_set_source_mute_by_name(p.context, n, m, nullptr, nullptr);
+                }))
+                return false;
+        }
         writes_ = p.writes;
         return true;
     });
-    if (ok) state_.outputVolume = written;
-    return ok;
-}
-
-bool PulseAudioSystem::setOutputMuted(bool muted) {
-    if (!state_.output) return false;
-    Pulse& p = *pulse_;
-    const bool ok = locked(p.loop, [&] {
-        if (p.sinkName.isEmpty()) return false;
-        const QByteArray name = p.sinkName.toUtf8();
-        if (!p.write([&] { return pa_context_set_sink_mute_by_name(p.context, name.constData(), muted, nullptr, nullptr); }))
-            return false;
-        writes_ = p.writes;
-        return true;
-    });
-    if (ok) state_.outputMuted = muted;
-    return ok;
-}
-
-bool PulseAudioSystem::setInputVolume(float volume) {
-    if (!state_.input || !std::isfinite(volume)) return false;
-    Pulse& p = *pulse_;
-    float written = 0;
-    const bool ok = locked(p.loop, [&] {
-        if (p.sourceName.isEmpty() || p.sourceVolume.channels == 0) return false;
-        const pa_cvolume v = scaled(p.sourceVolume, volume);
-        const QByteArray name = p.sourceName.toUtf8();
-        if (!p.write([&] { return pa_context_set_source_volume_by_name(p.context, name.constData(), &v, nullptr, nullptr); }))
-            return false;
-        p.sourceVolume = v;
-        written = toLevel(v);
-        writes_ = p.writes;
-        return true;
-    });
-    if (ok) state_.inputVolume = written;
-    return ok;
-}
-
-bool PulseAudioSystem::setInputMuted(bool muted) {
-    if (!state_.input) return false;
-    Pulse& p = *pulse_;
-    const bool ok = locked(p.loop, [&] {
-        if (p.sourceName.isEmpty()) return false;
-        const QByteArray name = p.sourceName.toUtf8();
-        if (!p.write([&] { return pa_context_set_source_mute_by_name(p.context, name.constData(), muted, nullptr, nullptr); }))
-            return false;
-        writes_ = p.writes;
-        return true;
-    });
-    if (ok) state_.inputMuted = muted;
-    return ok;
+    if (!ok) return false;
+    if (volume) (sink ? state_.outputVolume : state_.inputVolume) = written;
+    else (sink ? state_.outputMuted : state_.inputMuted) = *muted;
+    return true;
 }
 
 }  // namespace nuvora

@@ -50,7 +50,9 @@ public:
     struct Pulse;
 
 private:
+    enum class Device { sink, source };
     void apply(const State& state);
+    bool writeDevice(Device device, std::optional<float> volume, std::optional<bool> muted);
 
     QObject receiver_;  // main-thread target of the server thread's reports
     State state_;
