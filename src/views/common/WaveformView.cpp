@@ -85,18 +85,19 @@ std::vector<double> WaveformView::barHeights() const {
 }
 
 ui::View WaveformView::body() const {
-    const std::vector<double> heights = barHeights();
-    const WaveformStyle style = settings_.waveformStyle();
+    return barRow(barHeights(), settings_.waveformStyle(), color_, maxHeight_).drawingGroup();
+}
+
+ui::View WaveformView::barRow(const std::vector<double>& heights, WaveformStyle style, const Color& color,
+                              double rowHeight) {
     std::vector<ui::View> bars;
     bars.reserve(heights.size());
     for (std::size_t i = 0; i < heights.size(); ++i) {
         bars.push_back(ui::Capsule(ui::CornerStyle::continuous)
-                           .fill(barGradient(style, color_, static_cast<int>(i)))
+                           .fill(barGradient(style, color, static_cast<int>(i)))
                            .frame(kBarWidth, heights[i]));
     }
-    return ui::HStack(ui::VAlign::center, kBarSpacing, std::move(bars))
-        .frame(ui::Frame{.height = maxHeight_})
-        .drawingGroup();
+    return ui::HStack(ui::VAlign::center, kBarSpacing, std::move(bars)).frame(ui::Frame{.height = rowHeight});
 }
 
 std::optional<Duration> WaveformView::frameInterval() const { return frameInterval_; }

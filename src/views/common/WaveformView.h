@@ -74,6 +74,9 @@ public:
     static std::vector<double> simulatedHeights(double t, int barCount, double maxHeight, bool playing);
     static std::vector<double> liveHeights(const std::vector<double>& levels, int barCount, double maxHeight);
     static ui::LinearGradient barGradient(WaveformStyle style, const Color& color, int index);
+    // The row of bars at these heights, centred in a row of rowHeight.
+    static ui::View barRow(const std::vector<double>& heights, WaveformStyle style, const Color& color,
+                           double rowHeight);
 
 private:
     void refresh();

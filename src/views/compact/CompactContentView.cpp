@@ -45,16 +45,7 @@ View levelBars(const AppSettings& settings, const QDateTime& now, bool playing, 
                double maxHeight) {
     const std::vector<double> heights =
         WaveformView::simulatedHeights(WaveformView::referenceSeconds(now), bars, maxHeight, playing);
-    const WaveformStyle style = settings.waveformStyle();
-    std::vector<View> row;
-    row.reserve(heights.size());
-    for (std::size_t i = 0; i < heights.size(); ++i) {
-        row.push_back(Capsule(CornerStyle::continuous)
-                          .fill(WaveformView::barGradient(style, color, static_cast<int>(i)))
-                          .frame(WaveformView::kBarWidth, heights[i]));
-    }
-    return HStack(VAlign::center, WaveformView::kBarSpacing, std::move(row))
-        .frame(Frame{.height = maxHeight})
+    return WaveformView::barRow(heights, settings.waveformStyle(), color, maxHeight)
         .drawingGroup()
         .id(QStringLiteral("level-bars"));
 }

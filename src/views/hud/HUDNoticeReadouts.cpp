@@ -45,16 +45,8 @@ View capsuleButton(const QString& label, const FontSpec& font, const Color& text
 View peekBars(const Frame& frame, const Color& accent) {
     if (frame.peekBars) return frame.peekBars->body();
     const WaveformStyle style = frame.settings ? frame.settings->waveformStyle() : WaveformStyle::colored;
-    const std::vector<double> heights = WaveformView::simulatedHeights(0, kPeekBarCount, kPeekBarHeight, true);
-    std::vector<View> bars;
-    bars.reserve(heights.size());
-    for (std::size_t i = 0; i < heights.size(); ++i) {
-        bars.push_back(Capsule(CornerStyle::continuous)
-                           .fill(WaveformView::barGradient(style, accent, static_cast<int>(i)))
-                           .frame(WaveformView::kBarWidth, heights[i]));
-    }
-    return HStack(VAlign::center, WaveformView::kBarSpacing, std::move(bars))
-        .frame(ui::Frame{.height = kPeekBarHeight});
+    return WaveformView::barRow(WaveformView::simulatedHeights(0, kPeekBarCount, kPeekBarHeight, true), style, accent,
+                                kPeekBarHeight);
 }
 
 // "In 5 min", "In 1h 5m", "Now • 25m left", from the whole seconds to the start.
