@@ -105,22 +105,21 @@ void CompactMenuBarHeaderView::paintEvent(QPaintEvent* /*event*/) {
 
 void CompactMenuBarHeaderView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        pressed_ = iconAt(event->position());
+        pressed_.press(*event, iconAt(event->position()));
         event->accept();
         return;
     }
     QWidget::mousePressEvent(event);  // a press outside closes the popup
 }
 
-// A button fires when released over the icon it was pressed on.
 void CompactMenuBarHeaderView::mouseReleaseEvent(QMouseEvent* event) {
-    const auto pressed = std::exchange(pressed_, std::nullopt);
-    if (event->button() != Qt::LeftButton || !pressed || iconAt(event->position()) != pressed) {
+    const auto fired = pressed_.release(*event, iconAt(event->position()));
+    if (!fired) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
     event->accept();
-    if (const auto& action = icons_[*pressed].action) action();
+    if (const auto& action = icons_[*fired].action) action();
 }
 
 }  // namespace nuvora

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "widgets/PressedButton.h"
+
 namespace nuvora {
 
 // The tray item's quick-action header: the product line and four icons that
@@ -51,7 +53,7 @@ private:
 
     std::array<QuickIcon, 4> icons_;
     QRectF titleRect_;
-    std::optional<std::size_t> pressed_;
+    PressedButton<std::size_t> pressed_;
 };
 
 }  // namespace nuvora

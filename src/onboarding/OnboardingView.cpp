@@ -166,25 +166,21 @@ void OnboardingView::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void OnboardingView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) {
-        pressed_ = controlAt(event->position());
-        if (pressed_) {
-            event->accept();
-            return;
-        }
+    if (pressed_.press(*event, controlAt(event->position()))) {
+        event->accept();
+        return;
     }
     QWidget::mousePressEvent(event);  // the window drags from the background
 }
 
-// A control fires when released over the control it was pressed on.
 void OnboardingView::mouseReleaseEvent(QMouseEvent* event) {
-    const auto pressed = std::exchange(pressed_, std::nullopt);
-    if (event->button() != Qt::LeftButton || !pressed || controlAt(event->position()) != pressed) {
+    const auto fired = pressed_.release(*event, controlAt(event->position()));
+    if (!fired) {
         QWidget::mouseReleaseEvent(event);
         return;
     }
     event->accept();
-    if (*pressed == Control::close) {
+    if (*fired == Control::close) {
         pressClose();
     } else {
         pressLaunch();

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/Signal.h"
+#include "widgets/PressedButton.h"
 
 namespace nuvora {
 
@@ -57,7 +58,7 @@ private:
     IslandViewModel& viewModel_;
     std::function<void()> onClose_;
     std::function<void()> onFinish_;
-    std::optional<Control> pressed_;
+    PressedButton<Control> pressed_;
     Connection settingsChanged_;
 };
 
