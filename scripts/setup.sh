@@ -18,8 +18,8 @@ packages=(
   libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxtst-dev libx11-dev libx11-xcb-dev
   # fonts: system-font stand-in, symbol font, rounded and script faces
   fonts-inter fonts-material-design-icons-iconfont fonts-comfortaa fonts-dancingscript fonts-dejavu-core
-  # running the program headless in CI
-  xvfb xauth dbus dbus-x11
+  # running the program headless in CI, and copying to its clipboard from outside
+  xvfb xauth dbus dbus-x11 xclip
   # the system sounds the island plays
   sound-theme-freedesktop
 )

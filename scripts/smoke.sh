@@ -14,8 +14,10 @@ xvfb_pid=""
 app_pid=""
 bus_pid=""
 pulse_pid=""
+xclip_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xclip_pid" ] && kill "$xclip_pid" 2>/dev/null || true
   [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -113,6 +115,17 @@ for _ in $(seq 50); do hud_shown && { ok=1; break; }; sleep 0.1; done
 [ -n "$ok" ] || { echo "smoke: a mixer change showed no readout"; cat "$work/app.log"; exit 1; }
 for _ in $(seq 50); do hud_shown || break; sleep 0.1; done
 
+# A text copied in another program lands in the clipboard history and shows
+# the "Copied" notice, taller and wider than the volume readout.
+notice_shown() { expect 960,68 000000 1120,41 000000; }
+notice_shown && { echo "smoke: a notice shows before anything was copied"; exit 1; }
+printf 'copied in the smoke run' | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+xclip_pid=$!
+ok=""
+for _ in $(seq 50); do notice_shown && { ok=1; break; }; sleep 0.1; done
+[ -n "$ok" ] || { echo "smoke: a copy showed no notice: $("$probe" sample 960,68 1120,41)"; cat "$work/app.log"; exit 1; }
+for _ in $(seq 50); do notice_shown || break; sleep 0.1; done
+
 # Control+Alt+V opens the clipboard panel: the island grows down and sideways.
 "$probe" chord 76
 ok=""
@@ -131,4 +144,4 @@ kill -0 "$app_pid" 2>/dev/null || { echo "smoke: the first program ended"; exit 
 kill -TERM "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
-echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; its hot key works; a second launch hands over"
+echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; its hot key works; a second launch hands over"

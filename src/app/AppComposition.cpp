@@ -15,6 +15,7 @@
 #include "services/CalendarService.h"
 #include "services/ClipboardMonitor.h"
 #include "services/DownloadMonitor.h"
+#include "services/FileDropConverter.h"
 #include "services/FileShelfService.h"
 #include "services/TimerService.h"
 #include "services/UpdateService.h"
@@ -119,8 +120,9 @@ IslandViewModel& AppComposition::viewModel() {
         if (viewModel_) viewModel_->showHUD(alert, duration);
     });
     DownloadMonitor& download = make(download_);
-    ClipboardMonitor& clipboard = make(clipboard_);
+    ClipboardMonitor& clipboard = make(clipboard_, *platform_.pasteboard, scheduler_, clock_);
     FileShelfService& shelf = make(shelf_);
+    make(converter_, *platform_.previewer);
     PrivacyActivityMonitor& privacy = make(privacy_);
     ConnectivityMonitor& connectivity = make(connectivity_);
     return make(viewModel_, IslandViewModel::Dependencies{*settings_, media, audio, brightness, battery, calendar,

@@ -21,6 +21,7 @@ class CalendarService;
 class ClipboardMonitor;
 class ConnectivityMonitor;
 class DownloadMonitor;
+class FileDropConverter;
 class FileShelfService;
 class GlobalHotkeyManager;
 class IslandContainerView;
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<DownloadMonitor> download_;
     std::unique_ptr<ClipboardMonitor> clipboard_;
     std::unique_ptr<FileShelfService> shelf_;
+    std::unique_ptr<FileDropConverter> converter_;
     std::unique_ptr<PrivacyActivityMonitor> privacy_;
     std::unique_ptr<ConnectivityMonitor> connectivity_;
     std::unique_ptr<IslandViewModel> viewModel_;

@@ -6,6 +6,7 @@
 #include "platform/AudioCapture.h"
 #include "platform/AudioSystem.h"
 #include "platform/BacklightDevice.h"
+#include "platform/FilePreviewer.h"
 #include "platform/GlobalClickMonitor.h"
 #include "platform/Haptics.h"
 #include "platform/HotkeyBackend.h"
@@ -13,6 +14,7 @@
 #include "platform/LoginItem.h"
 #include "platform/MediaKeySource.h"
 #include "platform/PanelWindowSystem.h"
+#include "platform/Pasteboard.h"
 #include "platform/PowerSupplySource.h"
 #include "platform/Screens.h"
 #include "platform/ScreenLockEvents.h"
@@ -50,6 +52,8 @@ struct Platform {
     std::unique_ptr<SoundPlayer> sounds;
     std::unique_ptr<PowerSupplySource> power;
     std::unique_ptr<BacklightDevice> backlight;
+    std::unique_ptr<Pasteboard> pasteboard;
+    std::unique_ptr<FilePreviewer> previewer;
 };
 
 // The Linux implementations, each reading the real desktop.

@@ -51,6 +51,10 @@ void TimerService::stop() {
     elapsed = 0;
 }
 
+void TimerService::togglePause() {
+    if (isActive.get()) isPaused = !isPaused.get();
+}
+
 void TimerService::startTicking() {
     // The slot cancels the ticks when the service goes, so `this` stays valid.
     timer_ = scheduler_.everySeconds(0.5, [this] { tick(); });

@@ -42,6 +42,8 @@ public:
     void startStopwatch();
     // Ends whatever runs, without any notice; label and total duration stay.
     void stop();
+    // Pauses or resumes what runs; nothing when idle.
+    void togglePause();
 
     // 0...1: the fraction of the current minute for a stopwatch, the part
     // left for a countdown.

@@ -113,13 +113,26 @@ TEST_F(TimerServiceTest, StoppingOrTheStopwatchNeverChimes) {
 }
 
 TEST_F(TimerServiceTest, PausedTicksDoNothing) {
+    timer.togglePause();
+    EXPECT_FALSE(timer.isPaused.get()) << "an idle timer has nothing to pause";
+
     timer.start(10, QStringLiteral("Timer"));
-    timer.isPaused = true;
+    timer.togglePause();
+    EXPECT_TRUE(timer.isPaused.get());
     scheduler.advanceSeconds(30);
     EXPECT_EQ(timer.remaining.get(), 10);
-    timer.isPaused = false;
+    timer.togglePause();
     scheduler.advanceSeconds(1);
     EXPECT_EQ(timer.remaining.get(), 9);
+
+    timer.startStopwatch();
+    scheduler.advanceSeconds(2);
+    timer.togglePause();
+    scheduler.advanceSeconds(60);
+    EXPECT_EQ(timer.elapsed.get(), 2.0);
+    timer.togglePause();
+    scheduler.advanceSeconds(0.5);
+    EXPECT_EQ(timer.elapsed.get(), 2.5);
 }
 
 TEST_F(TimerServiceTest, StopwatchReplacesCountdownAndStopClearsIt) {

@@ -19,6 +19,7 @@
 #include "support/FakeBacklightDevice.h"
 #include "support/FakeHaptics.h"
 #include "support/FakeMediaKeySource.h"
+#include "support/FakePasteboard.h"
 #include "support/FakePowerSupplySource.h"
 #include "support/FakeScreens.h"
 #include "support/FakeScriptRunner.h"
@@ -69,7 +70,9 @@ struct IslandViewModelFixture {
                            if (vm) vm->showHUD(alert, duration);
                        }};
     DownloadMonitor download;
-    ClipboardMonitor clipboard;
+    // The clipboard poll never stops: on the monitors' scheduler too.
+    FakePasteboard pasteboard;
+    ClipboardMonitor clipboard{pasteboard, monitorScheduler, clock};
     FileShelfService shelf;
     PrivacyActivityMonitor privacy;
     FakeAudioCapture capture;

@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 
 #include "platform/Platform.h"
+#include "platform/linux/DBusFilePreviewer.h"
 #include "platform/linux/DBusScreenSaverEvents.h"
 #include "platform/linux/FreedesktopSoundPlayer.h"
 #include "platform/linux/JsonSettingsBackend.h"
@@ -11,6 +12,7 @@
 #include "platform/linux/NullScriptRunner.h"
 #include "platform/linux/PulseAudioCapture.h"
 #include "platform/linux/PulseAudioSystem.h"
+#include "platform/linux/QtPasteboard.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/QtStatusTray.h"
 #include "platform/linux/StderrLogSink.h"
@@ -50,6 +52,8 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.sounds = std::make_unique<FreedesktopSoundPlayer>();
     p.power = std::make_unique<SysfsPowerSupply>();
     p.backlight = std::make_unique<SysfsBacklight>(std::make_unique<LogindSessionBrightness>());
+    p.pasteboard = std::make_unique<QtPasteboard>();
+    p.previewer = std::make_unique<DBusFilePreviewer>();
     return p;
 }
 
