@@ -15,7 +15,7 @@ packages=(
   libsqlite3-dev
   # audio and X11 backends
   libpulse-dev pulseaudio pulseaudio-utils
-  libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxtst-dev libx11-dev libx11-xcb-dev
+  libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libxcb-randr0-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxtst-dev libx11-dev libx11-xcb-dev
   # fonts: system-font stand-in, symbol font, rounded and script faces
   fonts-inter fonts-material-design-icons-iconfont fonts-comfortaa fonts-dancingscript fonts-dejavu-core
   # running the program headless in CI, and copying to its clipboard from outside

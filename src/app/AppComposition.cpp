@@ -1,6 +1,8 @@
 #include "app/AppComposition.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
 
 #include "base/Shared.h"
 #include "app/AppDelegate.h"
@@ -61,8 +63,11 @@ AppComposition::AppComposition() : platform_(makeLinuxPlatform(scheduler_)) {
                                brightness_->setBrightness(level);
                            },
                            [this](const HUDAlert& alert, double duration) { viewModel().showHUD(alert, duration); }});
-    // There is no trust to grant on X11: the keys can be had wherever there is a display.
-    make(permissions_, [this] { return platform_.mediaKeys->isAvailable(); }, [this] { interceptor_->start(); });
+    // The permissions service is first used by the launch sequence, after the
+    // event loop runs: its first refresh may start the key interception.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && permissions_) permissions_->applicationDidBecomeActive();
+    });
     make(update_);
 
     AppDelegate::Dependencies deps{
@@ -72,7 +77,7 @@ AppComposition::AppComposition() : platform_(makeLinuxPlatform(scheduler_)) {
         *platform_.presence,
         *platform_.tray,
         [this]() -> IslandViewModel& { return viewModel(); },
-        [this] { permissions_->refreshStatuses(); },
+        [this] { permissions().refreshStatuses(); },
         [this] { registerHotkeys(); },
         [this](bool showHUDIfNew, bool manual) { update_->checkForUpdates(showHUDIfNew, manual); },
         [this] { showIslandWindow(); },
@@ -99,6 +104,15 @@ void AppComposition::showIslandWindow() {
     islandWindow_->show();
 }
 
+SystemPermissionsService& AppComposition::permissions() {
+    if (permissions_) return *permissions_;
+    return make(permissions_, SystemPermissionsService::Dependencies{
+                                  *platform_.permissionProbe, *platform_.scripts, *platform_.applications,
+                                  *platform_.relauncher, scheduler_, executor_,
+                                  [this] { return spectrum_ && spectrum_->isCapturing.get(); },
+                                  [this] { interceptor_->start(); }, [] { QCoreApplication::quit(); }});
+}
+
 void AppComposition::registerHotkeys() {
     if (!hotkeys_) {
         make(hotkeys_, *platform_.hotkeys, viewModel(), *settings_, scheduler_, [] { return AppDelegate::shared(); });
@@ -123,11 +137,20 @@ IslandViewModel& AppComposition::viewModel() {
     ClipboardMonitor& clipboard = make(clipboard_, *platform_.pasteboard, scheduler_, clock_);
     FileShelfService& shelf = make(shelf_);
     make(converter_, *platform_.previewer);
-    PrivacyActivityMonitor& privacy = make(privacy_);
-    ConnectivityMonitor& connectivity = make(connectivity_);
+    PrivacyActivityMonitor& privacy =
+        make(privacy_,
+             PrivacyActivityMonitor::Sources{*platform_.microphone, *platform_.camera, *platform_.location,
+                                             *platform_.windows, *platform_.processes, *platform_.scripts,
+                                             *platform_.applications, *platform_.workspace, *platform_.accessories},
+             scheduler_, executor_, clock_);
+    ConnectivityMonitor& connectivity =
+        make(connectivity_,
+             ConnectivityMonitor::Sources{*platform_.radios, *platform_.mirroring, *platform_.doNotDisturb,
+                                          *platform_.applications, *platform_.workspace, QDir::homePath()},
+             scheduler_, executor_, clock_);
     return make(viewModel_, IslandViewModel::Dependencies{*settings_, media, audio, brightness, battery, calendar,
                                                           weather, timer, download, clipboard, shelf, privacy,
-                                                          connectivity, *permissions_, scheduler_, clock_,
+                                                          connectivity, permissions(), scheduler_, clock_,
                                                           *platform_.screens, *platform_.workspace,
                                                           *platform_.haptics, *spectrum_, executor_,
                                                           *platform_.screenLock, *platform_.sounds});

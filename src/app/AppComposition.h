@@ -66,6 +66,8 @@ private:
     // builds its owner on first use.
     void showIslandWindow();
     void registerHotkeys();
+    // Built on first use: by the launch sequence, or by the view model.
+    SystemPermissionsService& permissions();
 
     QtScheduler scheduler_;
     SystemClock clock_;

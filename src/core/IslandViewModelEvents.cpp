@@ -50,7 +50,14 @@ void IslandViewModel::setupObservers() {
         scheduler_.post(life_.guard([this, id] { handleActivation(id); }));
     }));
     cancellables_.push_back(privacy.isSiriActive.subscribeOnMain(scheduler_, life_.guard([this](bool active) {
-        if (active && settings.enableSiriGlow()) triggerSiriGlow(4.5);
+        if (!active) return;
+        if (settings.enableSiriGlow()) {
+            triggerSiriGlow(4.5);
+            return;
+        }
+        // Cleared when the glow would have ended all the same, so the glow
+        // lights the next time once its setting is on again.
+        siriDismissTask_ = scheduler_.afterSeconds(4.5, life_.guard([this] { privacy.isSiriActive = false; }));
     })));
 
     privacy.onScreenRecordingChanged = life_.guard([this](bool recording) {

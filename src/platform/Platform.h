@@ -2,26 +2,36 @@
 
 #include <memory>
 
+#include "platform/AccessoryBatteries.h"
+#include "platform/ActivitySensor.h"
 #include "platform/AppPresence.h"
 #include "platform/AudioCapture.h"
 #include "platform/AudioSystem.h"
 #include "platform/BacklightDevice.h"
 #include "platform/FilePreviewer.h"
+#include "platform/DisplayMirroring.h"
+#include "platform/DoNotDisturb.h"
 #include "platform/GlobalClickMonitor.h"
 #include "platform/Haptics.h"
 #include "platform/HotkeyBackend.h"
 #include "platform/LogSink.h"
 #include "platform/LoginItem.h"
 #include "platform/MediaKeySource.h"
+#include "platform/NetworkRadios.h"
 #include "platform/PanelWindowSystem.h"
 #include "platform/Pasteboard.h"
+#include "platform/PermissionProbe.h"
 #include "platform/PowerSupplySource.h"
+#include "platform/ProcessList.h"
+#include "platform/Relauncher.h"
+#include "platform/RunningApplications.h"
 #include "platform/Screens.h"
 #include "platform/ScreenLockEvents.h"
 #include "platform/ScriptRunner.h"
 #include "platform/SettingsBackend.h"
 #include "platform/SoundPlayer.h"
 #include "platform/StatusTray.h"
+#include "platform/WindowList.h"
 #include "platform/Workspace.h"
 
 namespace nuvora {
@@ -54,6 +64,20 @@ struct Platform {
     std::unique_ptr<BacklightDevice> backlight;
     std::unique_ptr<Pasteboard> pasteboard;
     std::unique_ptr<FilePreviewer> previewer;
+    // The privacy readings, the call applications and the accessories.
+    std::unique_ptr<ActivitySensor> microphone;
+    std::unique_ptr<ActivitySensor> camera;
+    std::unique_ptr<ActivitySensor> location;
+    std::unique_ptr<WindowList> windows;
+    std::unique_ptr<ProcessList> processes;
+    std::unique_ptr<RunningApplications> applications;
+    std::unique_ptr<AccessoryBatteries> accessories;
+    // Radios, mirroring and the desktop's do-not-disturb.
+    std::unique_ptr<NetworkRadios> radios;
+    std::unique_ptr<DisplayMirroring> mirroring;
+    std::unique_ptr<DoNotDisturb> doNotDisturb;
+    std::unique_ptr<PermissionProbe> permissionProbe;
+    std::unique_ptr<Relauncher> relauncher;
 };
 
 // The Linux implementations, each reading the real desktop.

@@ -1,35 +1,84 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
+#include "base/Lifetime.h"
 #include "base/Published.h"
+#include "base/Task.h"
 
 namespace nuvora {
 
-// The three permissions the program needs, for the onboarding and settings
-// windows.
+class Executor;
+class PermissionProbe;
+class Relauncher;
+class RunningApplications;
+class Scheduler;
+class ScriptRunner;
+
+// The three permissions the program needs (input access, automation of other
+// applications, screen capture), for the onboarding and settings windows:
+// their states, the requests and the privacy panes. Each refresh that finds
+// input access granted starts the key interception. Main thread only; the
+// slow probes run on the background executor, one at a time.
 class SystemPermissionsService final {
 public:
-    // Nothing reads as granted and nothing is started.
-    SystemPermissionsService();
-    // isAccessibilityTrusted: whether the system lets this process watch and
-    // take input; each refresh that finds it calls startKeyInterception.
-    SystemPermissionsService(std::function<bool()> isAccessibilityTrusted, std::function<void()> startKeyInterception);
+    struct Dependencies {
+        PermissionProbe& probe;
+        ScriptRunner& scripts;
+        RunningApplications& applications;
+        Relauncher& relauncher;
+        Scheduler& scheduler;
+        Executor& executor;
+        std::function<bool()> isAudioCapturing;  // a running capture proves screen capture
+        std::function<void()> startKeyInterception;
+        std::function<void()> quit;
+    };
+
+    // Refreshes once at once.
+    explicit SystemPermissionsService(Dependencies deps);
     SystemPermissionsService(const SystemPermissionsService&) = delete;
     SystemPermissionsService& operator=(const SystemPermissionsService&) = delete;
 
     static SystemPermissionsService& shared();
 
+    // Assigned only when a refresh changes them.
     Published<bool> isAccessibilityGranted{false};
     Published<bool> isAutomationGranted{false};
     Published<bool> isScreenRecordingGranted{false};
 
-    // Re-reads the permission states; returns at once. Never fails visibly.
+    static constexpr int totalRequiredCount = 3;
+    int grantedCount() const;
+    bool allRequiredPermissionsGranted() const { return grantedCount() == totalRequiredCount; }
+    bool isCheckingAsync() const { return isCheckingAsync_; }
+    bool isLiveRefreshing() const { return liveRefreshTimer_.isPending(); }
+
+    // Re-reads the states; returns at once, the slow part follows later.
     void refreshStatuses();
+    // The program came to the front.
+    void applicationDidBecomeActive();
+    void startLiveRefresh();
+    void stopLiveRefresh();
+    void openSystemSettingsPane(const QString& anchor);
+    void requestAccessibilityPrompt();
+    void requestAutomationTrigger();
+    void requestScreenRecordingAccess();
+    // Starts a new instance and ends this one once it has started.
+    void relaunchApp();
+
+    static QString settingsPaneAddress(const QString& anchor);
+
+    static constexpr double liveRefreshInterval = 1.4;
+    static constexpr double automationPaneDelay = 0.5;
 
 private:
-    std::function<bool()> isAccessibilityTrusted_;
-    std::function<void()> startKeyInterception_;
+    Dependencies deps_;
+    bool isCheckingAsync_ = false;
+    bool verifiedAutomationInSession_ = false;
+    TaskSlot liveRefreshTimer_;
+    TaskSlot automationPaneTask_;
+    Lifetime lifetime_;
 };
 
 }  // namespace nuvora

@@ -214,6 +214,13 @@ TEST_F(IslandViewModelEventsTest, OutputDeviceReadoutWaitsForTheBatteryQuery) {
     executor.runAll();
     scheduler.runUntilIdle();
     expectShownFor(HUDAlert::airpods(QStringLiteral("Headset"), 100), 2.6);  // no battery found: 100
+
+    accessories.list = {{QStringLiteral("Headset"), 62}};
+    vm->collapse();
+    audio.onOutputDeviceChanged(QStringLiteral("Headset"));
+    executor.runAll();
+    scheduler.runUntilIdle();
+    expectShownFor(HUDAlert::airpods(QStringLiteral("Headset"), 62), 2.6);
 }
 
 TEST_F(IslandViewModelEventsTest, CallsComeAndGo) {
@@ -405,6 +412,14 @@ TEST_F(IslandViewModelEventsTest, AssistantGlowFollowsItsSetting) {
     privacy.isSiriActive = true;
     scheduler.runUntilIdle();
     EXPECT_FALSE(vm->isSiriGlowActive.get());
+    // Mended: the flag is cleared when the glow would have ended, so turning
+    // the setting on lights the glow the next time the assistant comes.
+    advance(4.5);
+    EXPECT_FALSE(privacy.isSiriActive.get());
+    settings.setEnableSiriGlow(true);
+    privacy.isSiriActive = true;
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(vm->isSiriGlowActive.get());
 }
 
 TEST_F(IslandViewModelEventsTest, CallbacksOutlivingTheViewModelDoNothing) {

@@ -14,18 +14,28 @@
 #include "services/TimerService.h"
 #include "services/UpdateService.h"
 #include "services/WeatherService.h"
+#include "support/FakeAccessoryBatteries.h"
+#include "support/FakeActivitySensor.h"
 #include "support/FakeAudioCapture.h"
 #include "support/FakeAudioSystem.h"
 #include "support/FakeBacklightDevice.h"
+#include "support/FakeDisplayMirroring.h"
+#include "support/FakeDoNotDisturb.h"
 #include "support/FakeHaptics.h"
 #include "support/FakeMediaKeySource.h"
 #include "support/FakePasteboard.h"
+#include "support/FakeNetworkRadios.h"
+#include "support/FakePermissionProbe.h"
 #include "support/FakePowerSupplySource.h"
+#include "support/FakeProcessList.h"
+#include "support/FakeRelauncher.h"
+#include "support/FakeRunningApplications.h"
 #include "support/FakeScreens.h"
 #include "support/FakeScriptRunner.h"
 #include "support/FakeSettingsBackend.h"
 #include "support/FakeScreenLockEvents.h"
 #include "support/FakeSoundPlayer.h"
+#include "support/FakeWindowList.h"
 #include "support/FakeWorkspace.h"
 #include "support/ManualScheduler.h"
 #include "support/SteppableExecutor.h"
@@ -74,11 +84,31 @@ struct IslandViewModelFixture {
     FakePasteboard pasteboard;
     ClipboardMonitor clipboard{pasteboard, monitorScheduler, clock};
     FileShelfService shelf;
-    PrivacyActivityMonitor privacy;
+    // The privacy and connectivity polls never stop either; their snapshots
+    // run on an executor of their own, which tests step by hand.
+    SteppableExecutor monitorExecutor{monitorScheduler};
+    FakeActivitySensor microphone;
+    FakeActivitySensor camera;
+    FakeActivitySensor location;
+    FakeWindowList windows;
+    FakeProcessList processes;
+    FakeRunningApplications applications;
+    FakeAccessoryBatteries accessories;
+    PrivacyActivityMonitor privacy{PrivacyActivityMonitor::Sources{microphone, camera, location, windows, processes,
+                                                                   scripts, applications, workspace, accessories},
+                                   monitorScheduler, monitorExecutor, clock};
     FakeAudioCapture capture;
     AudioSpectrumAnalyzer spectrum{capture, clock};
-    ConnectivityMonitor connectivity;
-    SystemPermissionsService permissions;
+    FakeNetworkRadios radios;
+    FakeDisplayMirroring mirroring;
+    FakeDoNotDisturb doNotDisturb;
+    ConnectivityMonitor connectivity{
+        ConnectivityMonitor::Sources{radios, mirroring, doNotDisturb, applications, workspace, QString()},
+        monitorScheduler, monitorExecutor, clock};
+    FakePermissionProbe permissionProbe;
+    FakeRelauncher relauncher;
+    SystemPermissionsService permissions{SystemPermissionsService::Dependencies{
+        permissionProbe, scripts, applications, relauncher, monitorScheduler, monitorExecutor, {}, {}, {}}};
     FakeScreenLockEvents screenLock;
     FakeSoundPlayer sounds;
     UpdateService update;  // for the views that offer the update

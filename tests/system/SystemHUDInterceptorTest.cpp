@@ -15,6 +15,11 @@
 #include "support/SteppableExecutor.h"
 #include "system/SystemHUDInterceptor.h"
 #include "system/SystemPermissionsService.h"
+#include "support/FakePermissionProbe.h"
+#include "support/FakeRelauncher.h"
+#include "support/FakeRunningApplications.h"
+#include "support/FakeScriptRunner.h"
+#include "support/SteppableExecutor.h"
 
 namespace nuvora::testing {
 namespace {
@@ -274,13 +279,18 @@ TEST(SystemHUDInterceptorTest, GoingAwayGivesTheKeysBack) {
 // trust, from its own construction on.
 TEST(SystemHUDInterceptorTest, EveryTrustedPermissionRefreshStartsIt) {
     Fixture f;
-    bool trusted = false;
+    FakePermissionProbe probe;
+    FakeScriptRunner scripts;
+    FakeRunningApplications applications;
+    FakeRelauncher relauncher;
+    SteppableExecutor executor{f.scheduler};
     f.keys.volumeTaken = true;
-    SystemPermissionsService permissions([&] { return trusted; }, [&] { f.interceptor.start(); });
+    SystemPermissionsService permissions{SystemPermissionsService::Dependencies{
+        probe, scripts, applications, relauncher, f.scheduler, executor, {}, [&] { f.interceptor.start(); }, {}}};
     EXPECT_FALSE(permissions.isAccessibilityGranted.get());
     EXPECT_TRUE(f.keys.requests.empty());
 
-    trusted = true;
+    probe.trusted = true;
     permissions.refreshStatuses();
     EXPECT_TRUE(permissions.isAccessibilityGranted.get());
     EXPECT_EQ(f.keys.requests.size(), 1u);

@@ -4,16 +4,26 @@
 
 #include "platform/Platform.h"
 #include "platform/linux/DBusFilePreviewer.h"
+#include "platform/linux/BluezAccessoryBatteries.h"
+#include "platform/linux/DBusNetworkRadios.h"
+#include "platform/linux/DBusPropertySensor.h"
 #include "platform/linux/DBusScreenSaverEvents.h"
 #include "platform/linux/FreedesktopSoundPlayer.h"
 #include "platform/linux/JsonSettingsBackend.h"
+#include "platform/linux/LinuxPermissionProbe.h"
 #include "platform/linux/LogindSessionBrightness.h"
 #include "platform/linux/NullHaptics.h"
+#include "platform/linux/NullRelauncher.h"
 #include "platform/linux/NullScriptRunner.h"
+#include "platform/linux/ProcProcessList.h"
+#include "platform/linux/ProcRunningApplications.h"
+#include "platform/linux/ProcVideoDeviceActivity.h"
 #include "platform/linux/PulseAudioCapture.h"
 #include "platform/linux/PulseAudioSystem.h"
 #include "platform/linux/QtPasteboard.h"
+#include "platform/linux/PulseMicrophoneActivity.h"
 #include "platform/linux/QtScreens.h"
+#include "platform/linux/RandrDisplayMirroring.h"
 #include "platform/linux/QtStatusTray.h"
 #include "platform/linux/StderrLogSink.h"
 #include "platform/linux/SysfsBacklight.h"
@@ -23,6 +33,7 @@
 #include "platform/linux/X11PanelWindowSystem.h"
 #include "platform/linux/X11HotkeyBackend.h"
 #include "platform/linux/X11MediaKeys.h"
+#include "platform/linux/X11WindowList.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
@@ -54,6 +65,18 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.backlight = std::make_unique<SysfsBacklight>(std::make_unique<LogindSessionBrightness>());
     p.pasteboard = std::make_unique<QtPasteboard>();
     p.previewer = std::make_unique<DBusFilePreviewer>();
+    p.microphone = std::make_unique<PulseMicrophoneActivity>();
+    p.camera = std::make_unique<ProcVideoDeviceActivity>();
+    p.location = std::make_unique<DBusPropertySensor>(DBusPropertySensor::geoClueInUse());
+    p.windows = std::make_unique<X11WindowList>();
+    p.processes = std::make_unique<ProcProcessList>();
+    p.applications = std::make_unique<ProcRunningApplications>();
+    p.accessories = std::make_unique<BluezAccessoryBatteries>();
+    p.radios = std::make_unique<DBusNetworkRadios>();
+    p.mirroring = std::make_unique<RandrDisplayMirroring>();
+    p.doNotDisturb = std::make_unique<DBusPropertySensor>(DBusPropertySensor::notificationsInhibited());
+    p.permissionProbe = std::make_unique<LinuxPermissionProbe>();
+    p.relauncher = std::make_unique<NullRelauncher>();
     return p;
 }
 

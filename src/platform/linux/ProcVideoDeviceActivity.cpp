@@ -1,0 +1,25 @@
+#include "platform/linux/ProcVideoDeviceActivity.h"
+
+#include <QDir>
+
+#include "platform/linux/ProcTree.h"
+
+namespace nuvora {
+
+bool ProcVideoDeviceActivity::isInUse() {
+    for (const QString& folder : proc::processFolders(root_)) {
+        const QString fds = folder + QStringLiteral("/fd");
+        const QStringList entries = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& fd : entries) {
+            const QString target = proc::linkTarget(fds + QLatin1Char('/') + fd);
+            // /dev/video0, not /dev/videoX-something-else's folder.
+            if (target.startsWith(devicePrefix_) && target.size() > devicePrefix_.size() &&
+                target.at(devicePrefix_.size()).isDigit()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace nuvora

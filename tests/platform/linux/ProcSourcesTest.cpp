@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include "platform/linux/ProcProcessList.h"
+#include "platform/linux/ProcRunningApplications.h"
+#include "platform/linux/ProcVideoDeviceActivity.h"
+#include "support/SysfsTree.h"
+
+namespace nuvora::testing {
+namespace {
+
+// A /proc-shaped tree: process folders with comm, cmdline and fd links.
+struct ProcTree {
+    SysfsTree tree;
+    void process(int pid, const char* comm, const char* cmdline = "", std::vector<const char*> fds = {}) {
+        const QString dir = QString::number(pid);
+        tree.set(dir + QStringLiteral("/comm"), QString::fromLatin1(comm));
+        QFile f(tree.path(dir + QStringLiteral("/cmdline")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(cmdline) + '\0' + "--flag" + '\0');
+        ASSERT_TRUE(QDir().mkpath(tree.path(dir + QStringLiteral("/fd"))));
+        int n = 0;
+        for (const char* target : fds) {
+            const QString link = tree.path(dir + QStringLiteral("/fd/") + QString::number(n++));
+            ASSERT_EQ(::symlink(target, QFile::encodeName(link).constData()), 0);
+        }
+    }
+};
+
+TEST(ProcSourcesTest, CommandNamesAndKnownApplicationsInProcessOrder) {
+    ProcTree p;
+    p.process(900, "slack");
+    p.process(12, "bash");
+    p.process(40, "telegram-deskto");
+    p.process(77, "electron", "/opt/Zoom/zoom");
+    p.process(1000, "slack");
+    p.tree.set(QStringLiteral("self/comm"), QStringLiteral("not a process folder"));
+    EXPECT_EQ(ProcProcessList(p.tree.root()).commandNames(),
+              (QStringList{QStringLiteral("bash"), QStringLiteral("telegram-deskto"), QStringLiteral("electron"),
+                           QStringLiteral("slack"), QStringLiteral("slack")}));
+    EXPECT_EQ(ProcRunningApplications(p.tree.root()).identifiers(),
+              (QStringList{QStringLiteral("org.telegram.desktop"), QStringLiteral("us.zoom.xos"),
+                           QStringLiteral("com.tinyspeck.slackmacgap")}));
+    EXPECT_TRUE(ProcProcessList(p.tree.path(QStringLiteral("missing"))).commandNames().isEmpty());
+}
+
+TEST(ProcSourcesTest, CameraIsInUseWhileAVideoDeviceIsOpen) {
+    ProcTree p;
+    p.process(10, "bash", "", {"/dev/pts/1", "/dev/video-extra/x"});
+    ProcVideoDeviceActivity camera(p.tree.root());
+    EXPECT_FALSE(camera.isInUse());
+    p.process(11, "cheese", "", {"socket:[123]", "/dev/video0"});
+    EXPECT_TRUE(camera.isInUse());
+}
+
+// The real /proc: this process holding a video-like file open, since the
+// machine has no camera device.
+TEST(ProcSourcesTest, RealProcSeesAnOpenDeviceOfThisProcess) {
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("video"));
+    ProcVideoDeviceActivity camera(QStringLiteral("/proc"), prefix);
+    EXPECT_FALSE(camera.isInUse());
+    {
+        QFile device(prefix + QStringLiteral("0"));
+        ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(camera.isInUse());
+    }
+    EXPECT_FALSE(camera.isInUse());
+    const QStringList names = ProcProcessList().commandNames();
+    EXPECT_TRUE(names.contains(QCoreApplication::applicationFilePath().section(QLatin1Char('/'), -1).left(15)));
+}
+
+}  // namespace
+}  // namespace nuvora::testing
