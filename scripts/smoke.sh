@@ -54,7 +54,7 @@ export PULSE_SERVER="unix:$work/pulse"
 export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
 pulseaudio --daemonize=no --system=no --exit-idle-time=-1 --disallow-exit --disallow-module-loading=no \
   --use-pid-file=no --realtime=no --high-priority=no -n \
-  --load="module-null-sink sink_name=smoke_sink" \
+  --load="module-null-sink sink_name=smoke_sink" --load="module-null-source source_name=smoke_mic" \
   --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse" >"$work/pulse.log" 2>&1 &
 pulse_pid=$!
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
@@ -126,6 +126,22 @@ for _ in $(seq 50); do notice_shown && { ok=1; break; }; sleep 0.1; done
 [ -n "$ok" ] || { echo "smoke: a copy showed no notice: $("$probe" sample 960,68 1120,41)"; cat "$work/app.log"; exit 1; }
 for _ in $(seq 50); do notice_shown || break; sleep 0.1; done
 
+# Recording from a microphone (a null source: not a monitor) lights the
+# orange microphone dot beside the resting island; it goes a few seconds after
+# the recording stops.
+mic_dot() { expect 996,25 FF9E0A; }
+mic_dot && { echo "smoke: a microphone dot shows before anything records"; exit 1; }
+parec --device=smoke_mic --raw >/dev/null 2>&1 &
+parec_pid=$!
+ok=""
+for _ in $(seq 50); do mic_dot && { ok=1; break; }; sleep 0.2; done
+kill "$parec_pid" 2>/dev/null || true
+wait "$parec_pid" 2>/dev/null || true
+[ -n "$ok" ] || { echo "smoke: recording showed no microphone dot: $("$probe" sample 996,25)"; cat "$work/app.log"; exit 1; }
+ok=""
+for _ in $(seq 75); do mic_dot || { ok=1; break; }; sleep 0.2; done
+[ -n "$ok" ] || { echo "smoke: the microphone dot stayed after the recording stopped"; exit 1; }
+
 # Control+Alt+V opens the clipboard panel: the island grows down and sideways.
 "$probe" chord 76
 ok=""
@@ -144,4 +160,4 @@ kill -0 "$app_pid" 2>/dev/null || { echo "smoke: the first program ended"; exit 
 kill -TERM "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
-echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; its hot key works; a second launch hands over"
+echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; its hot key works; a second launch hands over"
