@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QDesktopServices>
 
 #include "base/Shared.h"
 #include "app/AppDelegate.h"
@@ -128,7 +129,8 @@ IslandViewModel& AppComposition::viewModel() {
     make(spectrum_, *platform_.capture, clock_);
     BrightnessMonitor& brightness = make(brightness_, *platform_.backlight, *platform_.brightnessKeys, scheduler_, executor_);
     BatteryMonitor& battery = make(battery_, *platform_.power, scheduler_);
-    CalendarService& calendar = make(calendar_);
+    CalendarService& calendar = make(calendar_, *platform_.calendar, scheduler_, clock_, executor_,
+                                     [](const QUrl& url) { return QDesktopServices::openUrl(url); });
     WeatherService& weather = make(weather_);
     TimerService& timer = make(timer_, scheduler_, *platform_.sounds, [this](const HUDAlert& alert, double duration) {
         if (viewModel_) viewModel_->showHUD(alert, duration);

@@ -8,6 +8,7 @@
 #include "platform/AudioCapture.h"
 #include "platform/AudioSystem.h"
 #include "platform/BacklightDevice.h"
+#include "platform/CalendarStore.h"
 #include "platform/FilePreviewer.h"
 #include "platform/DisplayMirroring.h"
 #include "platform/DoNotDisturb.h"
@@ -78,6 +79,7 @@ struct Platform {
     std::unique_ptr<DoNotDisturb> doNotDisturb;
     std::unique_ptr<PermissionProbe> permissionProbe;
     std::unique_ptr<Relauncher> relauncher;
+    std::unique_ptr<CalendarStore> calendar;
 };
 
 // The Linux implementations, each reading the real desktop.

@@ -21,6 +21,7 @@
 #include "support/FakeBacklightDevice.h"
 #include "support/FakeDisplayMirroring.h"
 #include "support/FakeDoNotDisturb.h"
+#include "support/FakeCalendarStore.h"
 #include "support/FakeHaptics.h"
 #include "support/FakeMediaKeySource.h"
 #include "support/FakePasteboard.h"
@@ -73,7 +74,14 @@ struct IslandViewModelFixture {
     BrightnessMonitor brightness{backlight, brightnessKeys, monitorScheduler, executor};
     FakePowerSupplySource powerSupply;
     BatteryMonitor battery{powerSupply, monitorScheduler};
-    CalendarService calendar;
+    // No calendar access, as on a desktop without a calendar server: the demo
+    // events, and no refresh reaching the executor.
+    FakeCalendarStore calendarStore{false};
+    QList<QUrl> openedUrls;
+    CalendarService calendar{calendarStore, monitorScheduler, clock, executor, [this](const QUrl& url) {
+                                 openedUrls.push_back(url);
+                                 return true;
+                             }};
     WeatherService weather;
     FakeSoundPlayer timerSounds;
     TimerService timer{scheduler, timerSounds, [this](const HUDAlert& alert, double duration) {

@@ -12,6 +12,7 @@
 #include "platform/linux/JsonSettingsBackend.h"
 #include "platform/linux/LinuxPermissionProbe.h"
 #include "platform/linux/LogindSessionBrightness.h"
+#include "platform/linux/NullCalendarStore.h"
 #include "platform/linux/NullHaptics.h"
 #include "platform/linux/NullRelauncher.h"
 #include "platform/linux/NullScriptRunner.h"
@@ -77,6 +78,7 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.doNotDisturb = std::make_unique<DBusPropertySensor>(DBusPropertySensor::notificationsInhibited());
     p.permissionProbe = std::make_unique<LinuxPermissionProbe>();
     p.relauncher = std::make_unique<NullRelauncher>();
+    p.calendar = std::make_unique<NullCalendarStore>();
     return p;
 }
 

@@ -49,32 +49,10 @@ View peekBars(const Frame& frame, const Color& accent) {
                                 kPeekBarHeight);
 }
 
-// "In 5 min", "In 1h 5m", "Now • 25m left", from the whole seconds to the start.
-QString relativeTimeText(const UpcomingEvent& event, const QDateTime& now) {
-    const qint64 s = now.secsTo(event.startDate);
-    if (s <= 0) {
-        const qint64 left = now.secsTo(event.endDate);
-        return QStringLiteral("Now • %1m left").arg(left < 60 ? 1 : left / 60);
-    }
-    if (s < 60) return QStringLiteral("In 1 min");
-    if (s >= 3600) {
-        const qint64 h = s / 3600;
-        const qint64 m = (s / 60) % 60;
-        return m == 0 ? QStringLiteral("In %1h").arg(h) : QStringLiteral("In %1h %2m").arg(h).arg(m);
-    }
-    return QStringLiteral("In %1 min").arg(s / 60);
-}
-
-QString timeRangeText(const UpcomingEvent& event) {
-    const QString format = QStringLiteral("HH:mm");
-    return event.startDate.toLocalTime().toString(format) + QStringLiteral(" – ") +
-           event.endDate.toLocalTime().toString(format);
-}
-
 QString calendarSubtitle(const UpcomingEvent& event, const QDateTime& now) {
     // Without a time to count from, only the range can be said.
-    if (!now.isValid()) return timeRangeText(event);
-    return localized("%1 • %2").arg(relativeTimeText(event, now), timeRangeText(event));
+    if (!now.isValid()) return event.timeRangeString();
+    return localized("%1 • %2").arg(event.relativeTimeString(now), event.timeRangeString());
 }
 
 }  // namespace
