@@ -8,6 +8,7 @@
 #include "platform/linux/DBusNetworkRadios.h"
 #include "platform/linux/DBusPropertySensor.h"
 #include "platform/linux/DBusScreenSaverEvents.h"
+#include "platform/linux/DesktopDoNotDisturb.h"
 #include "platform/linux/FreedesktopSoundPlayer.h"
 #include "platform/linux/JsonSettingsBackend.h"
 #include "platform/linux/LinuxPermissionProbe.h"
@@ -75,7 +76,7 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.accessories = std::make_unique<BluezAccessoryBatteries>();
     p.radios = std::make_unique<DBusNetworkRadios>();
     p.mirroring = std::make_unique<RandrDisplayMirroring>();
-    p.doNotDisturb = std::make_unique<DBusPropertySensor>(DBusPropertySensor::notificationsInhibited());
+    p.doNotDisturb = std::make_unique<DesktopDoNotDisturb>();
     p.permissionProbe = std::make_unique<LinuxPermissionProbe>();
     p.relauncher = std::make_unique<NullRelauncher>();
     p.calendar = std::make_unique<NullCalendarStore>();

@@ -113,12 +113,10 @@ private:
         for (auto keysym : volumeKeysyms) {
             for (auto code : keycodesOf(symbols(), keysym)) g.keycodes.push_back(code);
         }
-        const auto shift = static_cast<std::uint16_t>(XCB_MOD_MASK_SHIFT);
-        // Shift with Alt asks for the fine step; each alone is the normal one.
-        for (std::uint16_t mods :
-             {std::uint16_t{0}, shift, masks_.alt, static_cast<std::uint16_t>(shift | masks_.alt)}) {
-            for (auto lock : lockVariants(masks_.numLock)) g.masks.push_back(static_cast<std::uint16_t>(mods | lock));
-        }
+        // Every modifier combination, so no volume key event reaches the
+        // desktop (Control or Super held included); the decoder tells the
+        // fine step (Shift with Alt) from the normal one.
+        g.masks.push_back(static_cast<std::uint16_t>(XCB_MOD_MASK_ANY));
         return g;
     }
 

@@ -10,10 +10,10 @@ namespace nuvora {
 
 // The media keys on a connection of our own to the X display (so it works
 // whatever Qt platform plugin runs). The volume keys are taken as passive key
-// grabs on the root window, alone and with Shift, Alt or both, each also with
-// Caps Lock and Num Lock, so the desktop sees neither their presses nor their
-// releases; a key another client already grabbed (the desktop's media-key
-// daemon) makes the grab fail. The brightness keys are never grabbed, since a
+// grabs on the root window with any modifiers held, so the desktop sees
+// neither their presses nor their releases; a key another client already
+// grabbed with any modifiers (the desktop's media-key daemon) makes the grab
+// fail. The brightness keys are never grabbed, since a
 // grabbed key cannot be passed on: their presses are read from XInput 2.2 raw
 // key events, which every client may watch; they carry no modifiers, so a
 // brightness press reports those held when it is handled (normally within a

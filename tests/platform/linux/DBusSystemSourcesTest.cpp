@@ -2,12 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDBusObjectPath>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <future>
 
 #include "platform/linux/BluezAccessoryBatteries.h"
 #include "platform/linux/DBusNetworkRadios.h"
 #include "platform/linux/DBusPropertySensor.h"
+#include "platform/linux/DesktopDoNotDisturb.h"
 #include "support/FakeDBusObjects.h"
 #include "support/PrivateDBus.h"
 
@@ -134,6 +138,51 @@ TEST_F(DBusSystemSourcesTest, LocationAndDoNotDisturbFollowTheirProperty) {
     EXPECT_FALSE(offMain([&] { return dnd.isOn(); }));
     vanish(QStringLiteral("org.freedesktop.GeoClue2"));
     EXPECT_FALSE(offMain([&] { return location.isInUse(); }));
+}
+
+// One environment variable of this process, set for a while.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~EnvironmentValue() {
+        if (had_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray old_;
+};
+
+// GNOME's setting through the real gsettings tool, kept in a settings file of
+// the test's own.
+TEST_F(DBusSystemSourcesTest, GnomeBannersSwitchedOffAreDoNotDisturb) {
+    if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty()) GTEST_SKIP() << "no gsettings";
+    QTemporaryDir config;
+    const EnvironmentValue backend("GSETTINGS_BACKEND", "keyfile");
+    const EnvironmentValue home("XDG_CONFIG_HOME", config.path().toUtf8());
+    const auto set = [](const char* value) {
+        QProcess p;
+        p.start(QStringLiteral("gsettings"), {QStringLiteral("set"), QStringLiteral("org.gnome.desktop.notifications"),
+                                              QStringLiteral("show-banners"), QString::fromLatin1(value)});
+        return p.waitForFinished(5000) && p.exitCode() == 0;
+    };
+    if (!set("true")) GTEST_SKIP() << "the notification schema is not installed";
+    DesktopDoNotDisturb gnome(client_, true);
+    DesktopDoNotDisturb elsewhere(client_, false);
+    EXPECT_FALSE(offMain([&] { return gnome.isOn(); }));
+    ASSERT_TRUE(set("false"));
+    EXPECT_TRUE(offMain([&] { return gnome.isOn(); }));
+    EXPECT_FALSE(offMain([&] { return elsewhere.isOn(); }));
 }
 
 }  // namespace

@@ -126,19 +126,24 @@ protected:
     std::vector<MediaKeyEvent> events;
 };
 
-TEST_F(X11MediaKeysTest, VolumeKeysAreTakenWithShiftAltAndTheLocks) {
+TEST_F(X11MediaKeysTest, VolumeKeysAreTakenWithAnyModifiersAndTheLocks) {
     auto& k = makeKeys();
     ASSERT_TRUE(k.isAvailable());
     ASSERT_TRUE(k.grab({true, false}));
     EXPECT_FALSE(otherGrabs(raise, 0)) << "the desktop can no longer have it";
     EXPECT_FALSE(otherGrabs(mute, XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_1 | XCB_MOD_MASK_2));
+    EXPECT_FALSE(otherGrabs(lower, XCB_MOD_MASK_CONTROL));
+    EXPECT_FALSE(otherGrabs(raise, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_4 | XCB_MOD_MASK_SHIFT));
 
     tap(raise);
     tap(lower, {keycode(XK_Shift_L), keycode(XK_Alt_L)});
     tap(keycode(XK_Num_Lock));
     tap(keycode(XK_Caps_Lock));
     tap(mute, {keycode(XK_Alt_L)});
-    ASSERT_TRUE(waitUntil([&] { return events.size() >= 6; }));
+    // With Control or Super held they are taken too, at the normal step.
+    tap(raise, {keycode(XK_Control_L)});
+    tap(lower, {keycode(XK_Super_L), keycode(XK_Shift_L)});
+    ASSERT_TRUE(waitUntil([&] { return events.size() >= 10; }));
     EXPECT_EQ(events, (std::vector<MediaKeyEvent>{
                           {MediaKey::volumeUp, true, false, false},
                           {MediaKey::volumeUp, false, false, false},
@@ -146,6 +151,10 @@ TEST_F(X11MediaKeysTest, VolumeKeysAreTakenWithShiftAltAndTheLocks) {
                           {MediaKey::volumeDown, false, true, true},
                           {MediaKey::mute, true, false, true},
                           {MediaKey::mute, false, false, true},
+                          {MediaKey::volumeUp, true, false, false},
+                          {MediaKey::volumeUp, false, false, false},
+                          {MediaKey::volumeDown, true, true, false},
+                          {MediaKey::volumeDown, false, true, false},
                       }));
 }
 
