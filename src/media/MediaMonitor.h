@@ -1,18 +1,89 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/Lifetime.h"
 #include "base/Published.h"
+#include "base/Task.h"
+#include "base/Time.h"
 #include "model/MediaTrack.h"
+#include "ui/Color.h"
 
 namespace nuvora {
 
+class AccessibilityElement;
+class AccessibilityTree;
+class AppSettings;
+class Clock;
+class Executor;
+class MediaKeyPoster;
+class MediaRemote;
+class PlayerNotifications;
+class RunningApps;
+class Scheduler;
+class ScriptRunner;
+class Workspace;
+struct RunningApp;
+
 // The single source of the now-playing track and the application it comes
-// from. The player notifications, the universal poll and the position ticker
-// arrive with the player backend; until then the track stays empty.
+// from. Players that announce themselves are heard directly; the others are
+// found by a poll once a second. Every field lives on the main thread; the
+// queries and readers touch none of them and run on background threads.
 class MediaMonitor final {
 public:
-    MediaMonitor() = default;
+    struct KnownMediaApp {
+        QString bundleID;
+        QString displayName;
+        Color accent;
+    };
+
+    // A media tab of a browser.
+    struct BrowserMedia {
+        QString title;
+        QString artist;
+        QString sourceName;
+        QString bundleID;
+        QString url;
+        friend bool operator==(const BrowserMedia&, const BrowserMedia&) = default;
+    };
+
+    struct AccessibilityTrack {
+        std::optional<QString> title;
+        std::optional<QString> artist;
+        friend bool operator==(const AccessibilityTrack&, const AccessibilityTrack&) = default;
+    };
+
+    struct LibrarySong {
+        QString title;
+        QString artist;
+        int durationSeconds = 0;
+        std::optional<QString> thumbnailURL;
+    };
+
+    struct Dependencies {
+        AppSettings& settings;
+        Scheduler& scheduler;
+        Clock& clock;
+        Executor& executor;
+        ScriptRunner& scripts;
+        PlayerNotifications& notifications;
+        RunningApps& apps;
+        MediaRemote& remote;
+        MediaKeyPoster& keys;
+        Workspace& workspace;
+        AccessibilityTree& accessibility;
+        QString homePath;  // where the SimpMusic library lives
+    };
+
+    explicit MediaMonitor(const Dependencies& d);
+    ~MediaMonitor();
     MediaMonitor(const MediaMonitor&) = delete;
     MediaMonitor& operator=(const MediaMonitor&) = delete;
 
@@ -22,11 +93,112 @@ public:
     // Identifier of the application the track comes from; empty = none.
     Published<QString> activeSourceBundleID;
 
-    // Playback commands; they reach a player once the player backend exists.
+    static const std::vector<KnownMediaApp>& knownMediaApps();
+    static Color spotifyGreen();
+    static Color musicPink();
+
+    static constexpr const char* kMusicNotification = "com.apple.Music.playerInfo";
+    static constexpr const char* kSpotifyNotification = "com.spotify.client.PlaybackStateChanged";
+
+    // Track state.
+    void applyQueriedTrack(MediaTrack newTrack);
+    void clearTrackState();
+    void refreshUniversalAudioState();
+    void fetchLivePositionAndArtwork(const QString& playerName);
+
+    // Playback control, main thread.
     void togglePlayPause();
+    // Called by the media panel without live media; does nothing.
+    void toggleDemoPlayback();
     void nextTrack();
     void previousTrack();
+    void seek(double fraction);
     void openSourceApp();
+    void sendMediaRemoteCommand(std::uint32_t command);
+
+    // Player queries: no shared state, any thread.
+    std::optional<QString> runAppleScript(const QString& script) const;
+    std::optional<MediaTrack> querySpotify() const;
+    std::optional<MediaTrack> queryAppleMusic() const;
+    std::optional<BrowserMedia> queryBrowserMedia() const;
+    AccessibilityTrack readTrackFromAccessibility(qint64 pid, const QString& appName) const;
+    std::optional<LibrarySong> querySimpMusicDatabase() const;
+
+    // The pure parts, public for their tables.
+    static QString spotifyQueryScript();
+    static QString musicQueryScript();
+    static QString chromiumTabScanScript(const QString& browserName);
+    static QString safariTabScanScript();
+    static QString playerCommandScript(const QString& app, const QString& ending);
+    static QString seekEnding(double seconds);
+    static std::optional<MediaTrack> parsePlayerOutput(const std::optional<QString>& output, bool spotify);
+    static std::optional<BrowserMedia> parseBrowserTrack(const QString& rawTitle, const QString& url,
+                                                         const QString& browserName, const QString& bundleID);
+    static std::optional<QString> extractYouTubeVideoID(const QString& url);
+    // Whether a text of the bottom bar can be a title or an artist.
+    static bool isBottomBarText(const QString& trimmed);
+    // The bottom bar's walk, with the counter and the list shared by the whole walk.
+    static void collectBottomBarTexts(const AccessibilityElement& element, int depth, double bottomThresholdY,
+                                      int& visited, std::vector<std::pair<QString, double>>& out);
+    // The lowest four texts, top to bottom, without repeats, as title and artist.
+    static AccessibilityTrack selectBottomBarTrack(std::vector<std::pair<QString, double>> texts,
+                                                   const QString& appName);
+
+    // What the poll and the control operations read and write.
+    bool isPolling() const { return isPolling_; }
+    bool userPausedActive() const { return userPausedActive_; }
+    Duration pauseCooldownUntil() const { return pauseCooldownUntil_; }
+    Duration trackSwitchGraceUntil() const { return trackSwitchGraceUntil_; }
+    int activeAudioStreak() const { return activeAudioStreak_; }
+
+    // Earlier than any time the clock gives.
+    static constexpr Duration kDistantPast = Duration(std::numeric_limits<Duration::rep>::min() / 4);
+
+private:
+    void setupDistributedNotifications();
+    void setupAppTerminationObserver();
+    void startPositionTicker();
+    void startUniversalPolling();
+    void handleNotification(const QString& name, const QVariantMap& userInfo);
+    void handleDistributedUpdate(const QString& app, const QString& bundleID, const QString& state,
+                                 const QString& title, const QString& artist, const QString& album,
+                                 double duration);
+    void handleTermination(const RunningApp& app);
+    void tick();
+    void switchTrack(bool forward);
+    bool playerAllowed(const QString& bundleID) const;
+    std::optional<QString> scriptedPlayerName() const;
+    void runPlayerScript(QString script);
+    void finishPoll();
+    AccessibilityTrack readBottomBar(const AccessibilityElement& window, const QString& appName) const;
+    std::shared_ptr<AccessibilityElement> windowOf(qint64 pid) const;
+
+    AppSettings& settings_;
+    Scheduler& scheduler_;
+    Clock& clock_;
+    Executor& executor_;
+    ScriptRunner& scripts_;
+    PlayerNotifications& notifications_;
+    RunningApps& apps_;
+    MediaRemote& remote_;
+    MediaKeyPoster& keys_;
+    Workspace& workspace_;
+    AccessibilityTree& accessibility_;
+    QString homePath_;
+
+    int silentPollCount_ = 0;
+    int activeAudioStreak_ = 0;
+    bool isPolling_ = false;
+    bool userPausedActive_ = false;
+    Duration pauseCooldownUntil_ = kDistantPast;
+    Duration trackSwitchGraceUntil_ = kDistantPast;
+    Duration lastControlActionTime_ = kDistantPast;
+
+    Task tickTimer_;
+    Task universalPollTimer_;
+    std::vector<Connection> notificationObservers_;
+    Connection terminationObserver_;
+    Lifetime life_;
 };
 
 }  // namespace nuvora

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/AccessibilityTree.h"
 #include "platform/AccessoryBatteries.h"
 #include "platform/ActivitySensor.h"
 #include "platform/AppPresence.h"
@@ -17,15 +18,19 @@
 #include "platform/HotkeyBackend.h"
 #include "platform/LogSink.h"
 #include "platform/LoginItem.h"
+#include "platform/MediaKeyPoster.h"
 #include "platform/MediaKeySource.h"
+#include "platform/MediaRemote.h"
 #include "platform/NetworkRadios.h"
 #include "platform/PanelWindowSystem.h"
 #include "platform/Pasteboard.h"
 #include "platform/PermissionProbe.h"
+#include "platform/PlayerNotifications.h"
 #include "platform/PowerSupplySource.h"
 #include "platform/ProcessList.h"
 #include "platform/Relauncher.h"
 #include "platform/RunningApplications.h"
+#include "platform/RunningApps.h"
 #include "platform/Screens.h"
 #include "platform/ScreenLockEvents.h"
 #include "platform/ScriptRunner.h"
@@ -80,6 +85,13 @@ struct Platform {
     std::unique_ptr<PermissionProbe> permissionProbe;
     std::unique_ptr<Relauncher> relauncher;
     std::unique_ptr<CalendarStore> calendar;
+    // The players: their announcements, the running applications, media
+    // control and keys, and other applications' window trees.
+    std::unique_ptr<PlayerNotifications> playerNotifications;
+    std::unique_ptr<RunningApps> runningApps;
+    std::unique_ptr<MediaRemote> mediaRemote;
+    std::unique_ptr<MediaKeyPoster> mediaKeyPoster;
+    std::unique_ptr<AccessibilityTree> accessibility;
 };
 
 // The Linux implementations, each reading the real desktop.

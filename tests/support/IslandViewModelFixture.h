@@ -14,6 +14,7 @@
 #include "services/TimerService.h"
 #include "services/UpdateService.h"
 #include "services/WeatherService.h"
+#include "support/FakeAccessibilityTree.h"
 #include "support/FakeAccessoryBatteries.h"
 #include "support/FakeActivitySensor.h"
 #include "support/FakeAudioCapture.h"
@@ -23,14 +24,18 @@
 #include "support/FakeDoNotDisturb.h"
 #include "support/FakeCalendarStore.h"
 #include "support/FakeHaptics.h"
+#include "support/FakeMediaKeyPoster.h"
 #include "support/FakeMediaKeySource.h"
 #include "support/FakePasteboard.h"
+#include "support/FakeMediaRemote.h"
 #include "support/FakeNetworkRadios.h"
 #include "support/FakePermissionProbe.h"
+#include "support/FakePlayerNotifications.h"
 #include "support/FakePowerSupplySource.h"
 #include "support/FakeProcessList.h"
 #include "support/FakeRelauncher.h"
 #include "support/FakeRunningApplications.h"
+#include "support/FakeRunningApps.h"
 #include "support/FakeScreens.h"
 #include "support/FakeScriptRunner.h"
 #include "support/FakeSettingsBackend.h"
@@ -59,7 +64,18 @@ struct IslandViewModelFixture {
     FakeScreens screens;
     FakeWorkspace workspace;
     FakeHaptics haptics;
-    MediaMonitor media;
+    // The media poll and ticker never stop either: a scheduler of their own.
+    ManualScheduler mediaScheduler{clock};
+    FakeScriptRunner mediaScripts;
+    FakePlayerNotifications playerNotifications;
+    FakeRunningApps runningApps;
+    FakeMediaRemote mediaRemote;
+    FakeMediaKeyPoster mediaKeys;
+    FakeAccessibilityTree accessibility;
+    SteppableExecutor mediaExecutor{mediaScheduler};
+    MediaMonitor media{MediaMonitor::Dependencies{settings, mediaScheduler, clock, mediaExecutor, mediaScripts,
+                                                  playerNotifications, runningApps, mediaRemote, mediaKeys, workspace,
+                                                  accessibility, QString()}};
     FakeAudioSystem audioSystem;
     FakeScriptRunner scripts;
     SteppableExecutor executor{scheduler};

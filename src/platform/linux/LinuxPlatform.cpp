@@ -15,8 +15,12 @@
 #include "platform/linux/LogindSessionBrightness.h"
 #include "platform/linux/NullCalendarStore.h"
 #include "platform/linux/NullHaptics.h"
+#include "platform/linux/LinuxRunningApps.h"
+#include "platform/linux/MprisMediaRemote.h"
+#include "platform/linux/MprisPlayerNotifications.h"
+#include "platform/linux/MprisScriptBridge.h"
+#include "platform/linux/NullAccessibilityTree.h"
 #include "platform/linux/NullRelauncher.h"
-#include "platform/linux/NullScriptRunner.h"
 #include "platform/linux/ProcProcessList.h"
 #include "platform/linux/ProcRunningApplications.h"
 #include "platform/linux/ProcVideoDeviceActivity.h"
@@ -37,6 +41,7 @@
 #include "platform/linux/X11MediaKeys.h"
 #include "platform/linux/X11WindowList.h"
 #include "platform/linux/X11Workspace.h"
+#include "platform/linux/XTestMediaKeyPoster.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 
 namespace nuvora {
@@ -57,7 +62,7 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.tray = std::make_unique<QtStatusTray>();
     p.presence = std::make_unique<X11AppPresence>();
     p.audio = std::make_unique<PulseAudioSystem>();
-    p.scripts = std::make_unique<NullScriptRunner>();
+    p.scripts = std::make_unique<MprisScriptBridge>();
     p.capture = std::make_unique<PulseAudioCapture>();
     p.mediaKeys = std::make_unique<X11MediaKeys>();
     p.brightnessKeys = std::make_unique<X11MediaKeys>();
@@ -80,6 +85,11 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.permissionProbe = std::make_unique<LinuxPermissionProbe>();
     p.relauncher = std::make_unique<NullRelauncher>();
     p.calendar = std::make_unique<NullCalendarStore>();
+    p.playerNotifications = std::make_unique<MprisPlayerNotifications>();
+    p.runningApps = std::make_unique<LinuxRunningApps>();
+    p.mediaRemote = std::make_unique<MprisMediaRemote>();
+    p.mediaKeyPoster = std::make_unique<XTestMediaKeyPoster>();
+    p.accessibility = std::make_unique<NullAccessibilityTree>();
     return p;
 }
 

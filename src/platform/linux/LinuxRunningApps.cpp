@@ -1,0 +1,81 @@
+#include "platform/linux/LinuxRunningApps.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/linux/ApplicationIdentity.h"
+#include "platform/linux/MprisClient.h"
+
+namespace nuvora {
+
+LinuxRunningApps::LinuxRunningApps(QDBusConnection bus, QString procRoot)
+    : bus_(std::move(bus)), procRoot_(std::move(procRoot)), context_(std::make_unique<QObject>()) {
+    if (!bus_.isConnected() || !bus_.interface()) return;
+    QObject::connect(bus_.interface(), &QDBusConnectionInterface::serviceOwnerChanged, context_.get(),
+                     [this](const QString& name, const QString&, const QString& newOwner) {
+                         if (!MprisClient::playerName(name).isEmpty()) playerChanged(name, !newOwner.isEmpty());
+                     });
+    auto* pending = new QDBusPendingCallWatcher(bus_.interface()->asyncCall(QStringLiteral("ListNames")), context_.get());
+    QObject::connect(pending, &QDBusPendingCallWatcher::finished, [this](QDBusPendingCallWatcher* call) {
+        QDBusPendingReply<QStringList> reply = *call;
+        call->deleteLater();
+        if (!reply.isValid()) return;
+        std::lock_guard lock(mutex_);
+        for (const QString& name : reply.value()) {
+            if (!MprisClient::playerName(name).isEmpty()) players_.emplace(name, MprisClient::identityOfBusName(name));
+        }
+    });
+}
+
+LinuxRunningApps::~LinuxRunningApps() = default;
+
+void LinuxRunningApps::playerChanged(const QString& busName, bool present) {
+    const QString identity = MprisClient::identityOfBusName(busName);
+    bool lastOne = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (present) {
+            players_[busName] = identity;
+            return;
+        }
+        if (players_.erase(busName) == 0) return;
+        lastOne = std::none_of(players_.begin(), players_.end(), [&](const auto& p) { return p.second == identity; });
+    }
+    if (lastOne) applicationTerminated.notify(RunningApp{identity, MprisClient::playerName(busName), 0});
+}
+
+std::vector<RunningApp> LinuxRunningApps::runningApplications() const {
+    std::vector<RunningApp> apps;
+    std::set<QString> seen;
+    const QStringList entries = QDir(procRoot_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        if (!numeric || pid <= 0) continue;
+        QFile comm(procRoot_ + QLatin1Char('/') + entry + QStringLiteral("/comm"));
+        if (!comm.open(QIODevice::ReadOnly)) continue;
+        ApplicationIdentity::WindowNames names;
+        names.processName = QString::fromUtf8(comm.readAll()).trimmed();
+        names.executableName =
+            QFileInfo(QFileInfo(procRoot_ + QLatin1Char('/') + entry + QStringLiteral("/exe")).symLinkTarget()).fileName();
+        const QString id = ApplicationIdentity::identifierFor(names);
+        if (id.isEmpty() || !seen.insert(id).second) continue;
+        apps.push_back(RunningApp{id, names.processName, pid});
+    }
+    std::lock_guard lock(mutex_);
+    for (const auto& [busName, identity] : players_) {
+        if (!seen.insert(identity).second) continue;
+        apps.push_back(RunningApp{identity, MprisClient::playerName(busName), 0});
+    }
+    return apps;
+}
+
+}  // namespace nuvora

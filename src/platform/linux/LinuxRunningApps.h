@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "platform/RunningApps.h"
+
+class QObject;
+
+namespace nuvora {
+
+// The running applications: every process under /proc, named through the
+// identity table, plus every media player with an MPRIS entry on the session
+// bus (a player counts as running while it owns its bus name). A player
+// giving up its last bus name is reported as quitting.
+class LinuxRunningApps final : public RunningApps {
+public:
+    explicit LinuxRunningApps(QDBusConnection bus = QDBusConnection::sessionBus(),
+                              QString procRoot = QStringLiteral("/proc"));
+    ~LinuxRunningApps() override;
+    LinuxRunningApps(const LinuxRunningApps&) = delete;
+    LinuxRunningApps& operator=(const LinuxRunningApps&) = delete;
+
+    std::vector<RunningApp> runningApplications() const override;
+
+private:
+    void playerChanged(const QString& busName, bool present);
+
+    QDBusConnection bus_;
+    QString procRoot_;
+    std::unique_ptr<QObject> context_;
+    mutable std::mutex mutex_;
+    std::map<QString, QString> players_;  // bus name → identity
+};
+
+}  // namespace nuvora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "platform/MediaRemote.h"
+
+namespace nuvora::testing {
+
+// Records what it is asked; answers `available` (false: no player took it).
+class FakeMediaRemote final : public MediaRemote {
+public:
+    struct Call {
+        QString what;  // "command", "elapsed" or "raise"
+        double value = 0;
+        QString source;
+    };
+
+    bool sendCommand(std::uint32_t command, const QString& source) override {
+        return record({QStringLiteral("command"), static_cast<double>(command), source});
+    }
+    bool setElapsedTime(double seconds, const QString& source) override {
+        return record({QStringLiteral("elapsed"), seconds, source});
+    }
+    bool raise(const QString& source) override { return record({QStringLiteral("raise"), 0, source}); }
+
+    std::vector<Call> calls() const {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+
+    bool available = true;
+
+private:
+    bool record(Call c) {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(std::move(c));
+        return available;
+    }
+    mutable std::mutex mutex_;
+    std::vector<Call> calls_;
+};
+
+}  // namespace nuvora::testing
