@@ -24,6 +24,8 @@ packages=(
   libglib2.0-bin gsettings-desktop-schemas
   # the system sounds the island plays
   sound-theme-freedesktop
+  # media players for the real-bus tests, and MPRIS seen from outside
+  mpv mpv-mpris playerctl
 )
 
 if [ "$(id -u)" -eq 0 ]; then

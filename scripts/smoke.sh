@@ -7,17 +7,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/test/src/nuvora-island}
 probe=${2:-build/test/tests/screen_probe}
+player=$(dirname "$probe")/mpris_player
 background=3070A0
 
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+player_pid=""
 bus_pid=""
 pulse_pid=""
 xclip_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xclip_pid" ] && kill "$xclip_pid" 2>/dev/null || true
+  [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true
   [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -142,6 +145,30 @@ ok=""
 for _ in $(seq 75); do mic_dot || { ok=1; break; }; sleep 0.2; done
 [ -n "$ok" ] || { echo "smoke: the microphone dot stayed after the recording stopped"; exit 1; }
 
+# A player announces a playing track over MPRIS: the island widens into the
+# media strip; when the player quits, it rests again.
+media_strip() { expect 858,26 000000 1062,26 000000; }
+"$player" --name spotify >"$work/player.log" 2>&1 &
+player_pid=$!
+for _ in $(seq 50); do grep -q ready "$work/player.log" && break; sleep 0.1; done
+ok=""
+for _ in $(seq 50); do
+  dbus-send --session --type=method_call --dest=org.mpris.MediaPlayer2.spotify /org/mpris/MediaPlayer2 \
+    org.nuvora.TestPlayer.Announce string:Playing string:"Smoke Song" string:"Smoke Band" string:"Smoke Album" \
+    int64:215000000 >/dev/null 2>&1 || true
+  if media_strip; then ok=1; break; fi
+  sleep 0.2
+done
+[ -n "$ok" ] || { echo "smoke: no media strip for a playing track: $("$probe" sample 858,26 1062,26 960,26)"; cat "$work/app.log"; exit 1; }
+kill "$player_pid"; wait "$player_pid" 2>/dev/null || true
+player_pid=""
+ok=""
+for _ in $(seq 50); do
+  if ! media_strip && expect 960,25 000000; then ok=1; break; fi
+  sleep 0.2
+done
+[ -n "$ok" ] || { echo "smoke: the media strip stayed after the player quit: $("$probe" sample 858,26 1062,26)"; cat "$work/app.log"; exit 1; }
+
 # Control+Alt+V opens the clipboard panel: the island grows down and sideways.
 "$probe" chord 76
 ok=""
@@ -160,4 +187,4 @@ kill -0 "$app_pid" 2>/dev/null || { echo "smoke: the first program ended"; exit 
 kill -TERM "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
-echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; its hot key works; a second launch hands over"
+echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player shows the media strip until it quits; its hot key works; a second launch hands over"

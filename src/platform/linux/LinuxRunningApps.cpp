@@ -16,13 +16,28 @@
 
 namespace nuvora {
 
+class LinuxRunningApps::Receiver final : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Receiver(LinuxRunningApps& owner) : owner_(owner) {}
+
+public Q_SLOTS:
+    void nameOwnerChanged(const QString& name, const QString&, const QString& newOwner) {
+        if (!MprisClient::playerName(name).isEmpty()) owner_.playerChanged(name, !newOwner.isEmpty());
+    }
+
+private:
+    LinuxRunningApps& owner_;
+};
+
 LinuxRunningApps::LinuxRunningApps(QDBusConnection bus, QString procRoot)
     : bus_(std::move(bus)), procRoot_(std::move(procRoot)), context_(std::make_unique<QObject>()) {
     if (!bus_.isConnected() || !bus_.interface()) return;
-    QObject::connect(bus_.interface(), &QDBusConnectionInterface::serviceOwnerChanged, context_.get(),
-                     [this](const QString& name, const QString&, const QString& newOwner) {
-                         if (!MprisClient::playerName(name).isEmpty()) playerChanged(name, !newOwner.isEmpty());
-                     });
+    receiver_ = std::make_unique<Receiver>(*this);
+    bus_.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), receiver_.get(),
+                 SLOT(nameOwnerChanged(QString, QString, QString)));
     auto* pending = new QDBusPendingCallWatcher(bus_.interface()->asyncCall(QStringLiteral("ListNames")), context_.get());
     QObject::connect(pending, &QDBusPendingCallWatcher::finished, [this](QDBusPendingCallWatcher* call) {
         QDBusPendingReply<QStringList> reply = *call;
@@ -35,7 +50,13 @@ LinuxRunningApps::LinuxRunningApps(QDBusConnection bus, QString procRoot)
     });
 }
 
-LinuxRunningApps::~LinuxRunningApps() = default;
+LinuxRunningApps::~LinuxRunningApps() {
+    if (receiver_) {
+        bus_.disconnect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameOwnerChanged"), receiver_.get(),
+                        SLOT(nameOwnerChanged(QString, QString, QString)));
+    }
+}
 
 void LinuxRunningApps::playerChanged(const QString& busName, bool present) {
     const QString identity = MprisClient::identityOfBusName(busName);
@@ -79,3 +100,5 @@ std::vector<RunningApp> LinuxRunningApps::runningApplications() const {
 }
 
 }  // namespace nuvora
+
+#include "LinuxRunningApps.moc"

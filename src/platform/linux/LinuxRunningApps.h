@@ -28,11 +28,13 @@ public:
     std::vector<RunningApp> runningApplications() const override;
 
 private:
+    class Receiver;
     void playerChanged(const QString& busName, bool present);
 
     QDBusConnection bus_;
     QString procRoot_;
     std::unique_ptr<QObject> context_;
+    std::unique_ptr<Receiver> receiver_;
     mutable std::mutex mutex_;
     std::map<QString, QString> players_;  // bus name → identity
 };
