@@ -3,8 +3,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QObject>
 
@@ -13,6 +11,7 @@
 
 #include "platform/linux/ApplicationIdentity.h"
 #include "platform/linux/MprisClient.h"
+#include "platform/linux/ProcTree.h"
 
 namespace nuvora {
 
@@ -76,17 +75,13 @@ void LinuxRunningApps::playerChanged(const QString& busName, bool present) {
 std::vector<RunningApp> LinuxRunningApps::runningApplications() const {
     std::vector<RunningApp> apps;
     std::set<QString> seen;
-    const QStringList entries = QDir(procRoot_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& entry : entries) {
+    for (const QString& folder : proc::processFolders(procRoot_)) {
         bool numeric = false;
-        const qint64 pid = entry.toLongLong(&numeric);
-        if (!numeric || pid <= 0) continue;
-        QFile comm(procRoot_ + QLatin1Char('/') + entry + QStringLiteral("/comm"));
-        if (!comm.open(QIODevice::ReadOnly)) continue;
+        const qint64 pid = QFileInfo(folder).fileName().toLongLong(&numeric);
+        if (!numeric) continue;
         ApplicationIdentity::WindowNames names;
-        names.processName = QString::fromUtf8(comm.readAll()).trimmed();
-        names.executableName =
-            QFileInfo(QFileInfo(procRoot_ + QLatin1Char('/') + entry + QStringLiteral("/exe")).symLinkTarget()).fileName();
+        names.processName = proc::commandName(folder);
+        names.executableName = proc::executableName(folder);
         const QString id = ApplicationIdentity::identifierFor(names);
         if (id.isEmpty() || !seen.insert(id).second) continue;
         apps.push_back(RunningApp{id, names.processName, pid});
