@@ -32,7 +32,7 @@ trap cleanup EXIT
 export HOME="$work/home"
 export XDG_CONFIG_HOME="$HOME/.config"
 export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_CONFIG_HOME/nuvora-island" "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_CONFIG_HOME/nuvora-island" "$XDG_RUNTIME_DIR" "$HOME/Downloads"
 chmod 700 "$XDG_RUNTIME_DIR"
 printf '{ "hasCompletedOnboarding": true }\n' > "$XDG_CONFIG_HOME/nuvora-island/settings.json"
 
@@ -169,6 +169,38 @@ for _ in $(seq 50); do
 done
 [ -n "$ok" ] || { echo "smoke: the media strip stayed after the player quit: $("$probe" sample 858,26 1062,26)"; cat "$work/app.log"; exit 1; }
 
+# A file growing in the download folder under Firefox's .part name shows as a
+# live download (the strip's cyan ring and percentage); renamed to its final
+# name it shows complete (green) and then goes.
+island_box=700,0,1220,70
+part="$HOME/Downloads/smoke-image.iso.part"
+if "$probe" find "$island_box" 64D2FF >/dev/null || "$probe" find "$island_box" 32D74B >/dev/null; then
+  echo "smoke: download colours on the island before any download"; exit 1
+fi
+( while [ ! -e "$work/stop-download" ]; do head -c 40000 /dev/zero >>"$part"; sleep 0.2; done ) &
+writer_pid=$!
+ok=""
+for _ in $(seq 50); do
+  if "$probe" find "$island_box" 64D2FF >/dev/null; then ok=1; break; fi
+  sleep 0.2
+done
+touch "$work/stop-download"
+wait "$writer_pid" 2>/dev/null || true
+[ -n "$ok" ] || { echo "smoke: a growing .part file showed no live download"; cat "$work/app.log"; exit 1; }
+mv "$part" "$HOME/Downloads/smoke-image.iso"
+ok=""
+for _ in $(seq 30); do
+  if "$probe" find "$island_box" 32D74B >/dev/null; then ok=1; break; fi
+  sleep 0.1
+done
+[ -n "$ok" ] || { echo "smoke: the finished download did not show complete"; cat "$work/app.log"; exit 1; }
+ok=""
+for _ in $(seq 60); do
+  "$probe" find "$island_box" 32D74B >/dev/null || { ok=1; break; }
+  sleep 0.1
+done
+[ -n "$ok" ] || { echo "smoke: the completed download did not go"; exit 1; }
+
 # Control+Alt+V opens the clipboard panel: the island grows down and sideways.
 "$probe" chord 76
 ok=""
@@ -187,4 +219,4 @@ kill -0 "$app_pid" 2>/dev/null || { echo "smoke: the first program ended"; exit 
 kill -TERM "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
-echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player shows the media strip until it quits; its hot key works; a second launch hands over"
+echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player shows the media strip until it quits; a download is followed to completion; its hot key works; a second launch hands over"

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QDesktopServices>
+#include <QStandardPaths>
 
 #include "base/Shared.h"
 #include "app/AppDelegate.h"
@@ -135,11 +136,18 @@ IslandViewModel& AppComposition::viewModel() {
     BatteryMonitor& battery = make(battery_, *platform_.power, scheduler_);
     CalendarService& calendar = make(calendar_, *platform_.calendar, scheduler_, clock_, executor_,
                                      [](const QUrl& url) { return QDesktopServices::openUrl(url); });
-    WeatherService& weather = make(weather_);
+    WeatherService& weather =
+        make(weather_, WeatherService::Dependencies{*settings_, *platform_.http, executor_, scheduler_, {}});
     TimerService& timer = make(timer_, scheduler_, *platform_.sounds, [this](const HUDAlert& alert, double duration) {
         if (viewModel_) viewModel_->showHUD(alert, duration);
     });
-    DownloadMonitor& download = make(download_);
+    DownloadMonitor& download = make(
+        download_,
+        DownloadMonitor::Dependencies{QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+                                      *platform_.downloadsWatch, *platform_.downloadQuery, *platform_.attributes,
+                                      *platform_.applications, *platform_.browserPages, *platform_.workspace,
+                                      *platform_.desktop, scheduler_,
+                                      clock_, executor_, [](const QString&) {}});
     ClipboardMonitor& clipboard = make(clipboard_, *platform_.pasteboard, scheduler_, clock_);
     FileShelfService& shelf = make(shelf_);
     make(converter_, *platform_.previewer);

@@ -46,6 +46,7 @@ void IslandViewModel::setupObservers() {
         scheduler_, life_.guard([this](const std::optional<LiveDownloadActivity>&) {
             showActivitiesAgain();
         })));
+    download.onHapticFeedback = life_.guard([this] { triggerHaptic(); });
     workspaceObserver_ = workspace_.applicationActivated.connect(life_.guard([this](const QString& id) {
         scheduler_.post(life_.guard([this, id] { handleActivation(id); }));
     }));

@@ -10,18 +10,24 @@
 #include "platform/AudioSystem.h"
 #include "platform/BacklightDevice.h"
 #include "platform/CalendarStore.h"
+#include "platform/BrowserPages.h"
 #include "platform/FilePreviewer.h"
 #include "platform/DisplayMirroring.h"
 #include "platform/DoNotDisturb.h"
+#include "platform/DesktopServices.h"
+#include "platform/ExtendedAttributes.h"
+#include "platform/FolderWatch.h"
 #include "platform/GlobalClickMonitor.h"
 #include "platform/Haptics.h"
 #include "platform/HotkeyBackend.h"
+#include "platform/HttpClient.h"
 #include "platform/LogSink.h"
 #include "platform/LoginItem.h"
 #include "platform/MediaKeyPoster.h"
 #include "platform/MediaKeySource.h"
 #include "platform/MediaRemote.h"
 #include "platform/NetworkRadios.h"
+#include "platform/PartialDownloadQuery.h"
 #include "platform/PanelWindowSystem.h"
 #include "platform/Pasteboard.h"
 #include "platform/PermissionProbe.h"
@@ -92,6 +98,13 @@ struct Platform {
     std::unique_ptr<MediaRemote> mediaRemote;
     std::unique_ptr<MediaKeyPoster> mediaKeyPoster;
     std::unique_ptr<AccessibilityTree> accessibility;
+    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<DesktopServices> desktop;
+    std::unique_ptr<BrowserPages> browserPages;
+    // The download monitor's sources.
+    std::unique_ptr<FolderWatch> downloadsWatch;
+    std::unique_ptr<PartialDownloadQuery> downloadQuery;
+    std::unique_ptr<ExtendedAttributes> attributes;
 };
 
 // The Linux implementations, each reading the real desktop.

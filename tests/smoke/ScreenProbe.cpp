@@ -4,6 +4,8 @@
 //   screen_probe sample X,Y [X,Y ...]   -> one RRGGBB per line
 //   screen_probe chord KEYSYM-HEX        -> Control+Alt+key, typed through XTest
 //   screen_probe key KEYSYM-HEX          -> the key alone (a media key, say)
+//   screen_probe find X0,Y0,X1,Y1 RRGGBB -> how many pixels of the box are near
+//                                           the colour; fails when none is
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
@@ -49,6 +51,33 @@ int sample(xcb_connection_t* c, xcb_screen_t* screen, int argc, char** argv) {
     return 0;
 }
 
+int find(xcb_connection_t* c, xcb_screen_t* screen, const char* box, const char* hex) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (std::sscanf(box, "%d,%d,%d,%d", &x0, &y0, &x1, &y1) != 4 || x1 <= x0 || y1 <= y0) return 2;
+    const std::uint32_t rgb = static_cast<std::uint32_t>(std::strtoul(hex, nullptr, 16));
+    const int want[3] = {static_cast<int>((rgb >> 16) & 255), static_cast<int>((rgb >> 8) & 255),
+                         static_cast<int>(rgb & 255)};
+    const int w = x1 - x0;
+    const int h = y1 - y0;
+    std::unique_ptr<xcb_get_image_reply_t, Free> image(xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<std::int16_t>(x0),
+                      static_cast<std::int16_t>(y0), static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h), ~0u),
+        nullptr));
+    if (!image) return 1;
+    const std::uint8_t* data = xcb_get_image_data(image.get());
+    const int length = xcb_get_image_data_length(image.get());
+    if (length < w * h * 4) return 1;
+    int near = 0;
+    for (int i = 0; i < w * h; ++i) {
+        const std::uint8_t* p = data + i * 4;  // B, G, R, pad
+        const int d = std::abs(p[2] - want[0]) + std::abs(p[1] - want[1]) + std::abs(p[0] - want[2]);
+        if (d <= 60) ++near;
+    }
+    std::printf("%d\n", near);
+    return near > 0 ? 0 : 1;
+}
+
 // Presses the keys in order (modifiers first), then lets go in reverse order.
 int type(xcb_connection_t* c, xcb_screen_t* screen, std::initializer_list<xcb_keysym_t> keysyms) {
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
@@ -75,7 +104,7 @@ int type(xcb_connection_t* c, xcb_screen_t* screen, std::initializer_list<xcb_ke
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: screen_probe background RRGGBB | sample X,Y ... | chord KEYSYM-HEX | key KEYSYM-HEX\n");
+        std::fprintf(stderr, "usage: screen_probe background RRGGBB | sample X,Y ... | find X0,Y0,X1,Y1 RRGGBB | chord KEYSYM-HEX | key KEYSYM-HEX\n");
         return 2;
     }
     int screenNumber = 0;
@@ -86,6 +115,7 @@ int main(int argc, char** argv) {
     int rc = 2;
     if (std::strcmp(argv[1], "background") == 0) rc = background(c, it.data, argv[2]);
     if (std::strcmp(argv[1], "sample") == 0) rc = sample(c, it.data, argc - 2, argv + 2);
+    if (std::strcmp(argv[1], "find") == 0 && argc >= 4) rc = find(c, it.data, argv[2], argv[3]);
     const auto keysym = [&] { return static_cast<xcb_keysym_t>(std::strtoul(argv[2], nullptr, 16)); };
     if (std::strcmp(argv[1], "chord") == 0) rc = type(c, it.data, {0xffe3, 0xffe9, keysym()});  // Control_L, Alt_L
     if (std::strcmp(argv[1], "key") == 0) rc = type(c, it.data, {keysym()});

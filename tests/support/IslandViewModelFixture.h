@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTemporaryDir>
+
 #include <vector>
 
 #include "model/AppSettings.h"
@@ -17,15 +19,21 @@
 #include "support/FakeAccessibilityTree.h"
 #include "support/FakeAccessoryBatteries.h"
 #include "support/FakeActivitySensor.h"
+#include "support/FakeBrowserPages.h"
 #include "support/FakeAudioCapture.h"
 #include "support/FakeAudioSystem.h"
 #include "support/FakeBacklightDevice.h"
+#include "support/FakeDesktopServices.h"
 #include "support/FakeDisplayMirroring.h"
 #include "support/FakeDoNotDisturb.h"
 #include "support/FakeCalendarStore.h"
+#include "support/FakeExtendedAttributes.h"
+#include "support/FakeFolderWatch.h"
 #include "support/FakeHaptics.h"
 #include "support/FakeMediaKeyPoster.h"
+#include "support/FakeHttpClient.h"
 #include "support/FakeMediaKeySource.h"
+#include "support/FakePartialDownloadQuery.h"
 #include "support/FakePasteboard.h"
 #include "support/FakeMediaRemote.h"
 #include "support/FakeNetworkRadios.h"
@@ -98,12 +106,26 @@ struct IslandViewModelFixture {
                                  openedUrls.push_back(url);
                                  return true;
                              }};
-    WeatherService weather;
+    // The weather fetches on an executor and timer of their own, so they leave
+    // the view model's queues alone; the fake web answers nothing.
+    FakeHttpClient weatherHttp;
+    SteppableExecutor weatherExecutor{monitorScheduler};
+    WeatherService weather{{settings, weatherHttp, weatherExecutor, monitorScheduler, {}}};
     FakeSoundPlayer timerSounds;
     TimerService timer{scheduler, timerSounds, [this](const HUDAlert& alert, double duration) {
                            if (vm) vm->showHUD(alert, duration);
                        }};
-    DownloadMonitor download;
+    // The download monitor scans a folder of its own on its own scheduler;
+    // tests set its record directly.
+    QTemporaryDir downloadsFolder;
+    FakeFolderWatch downloadsWatch;
+    FakePartialDownloadQuery downloadQuery;
+    FakeExtendedAttributes attributes;
+    FakeRunningApplications browsers;
+    FakeBrowserPages browserPages;
+    FakeDesktopServices desktop;
+    DownloadMonitor download{{downloadsFolder.path(), downloadsWatch, downloadQuery, attributes, browsers, browserPages,
+                              workspace, desktop, monitorScheduler, clock, weatherExecutor, {}}};
     // The clipboard poll never stops: on the monitors' scheduler too.
     FakePasteboard pasteboard;
     ClipboardMonitor clipboard{pasteboard, monitorScheduler, clock};

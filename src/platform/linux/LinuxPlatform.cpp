@@ -9,7 +9,10 @@
 #include "platform/linux/DBusPropertySensor.h"
 #include "platform/linux/DBusScreenSaverEvents.h"
 #include "platform/linux/DesktopDoNotDisturb.h"
+#include "platform/linux/FreedesktopDesktopServices.h"
 #include "platform/linux/FreedesktopSoundPlayer.h"
+#include "platform/linux/InotifyFolderWatch.h"
+#include "platform/linux/LinuxExtendedAttributes.h"
 #include "platform/linux/JsonSettingsBackend.h"
 #include "platform/linux/LinuxPermissionProbe.h"
 #include "platform/linux/LogindSessionBrightness.h"
@@ -21,6 +24,8 @@
 #include "platform/linux/MprisScriptBridge.h"
 #include "platform/linux/NullAccessibilityTree.h"
 #include "platform/linux/NullRelauncher.h"
+#include "platform/linux/NullPartialDownloadQuery.h"
+#include "platform/linux/ProcBrowserPages.h"
 #include "platform/linux/ProcProcessList.h"
 #include "platform/linux/ProcRunningApplications.h"
 #include "platform/linux/ProcVideoDeviceActivity.h"
@@ -28,6 +33,7 @@
 #include "platform/linux/PulseAudioSystem.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/PulseMicrophoneActivity.h"
+#include "platform/linux/QtHttpClient.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/RandrDisplayMirroring.h"
 #include "platform/linux/QtStatusTray.h"
@@ -90,6 +96,12 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.mediaRemote = std::make_unique<MprisMediaRemote>();
     p.mediaKeyPoster = std::make_unique<XTestMediaKeyPoster>();
     p.accessibility = std::make_unique<NullAccessibilityTree>();
+    p.http = std::make_unique<QtHttpClient>();
+    p.desktop = std::make_unique<FreedesktopDesktopServices>();
+    p.browserPages = std::make_unique<ProcBrowserPages>();
+    p.downloadsWatch = std::make_unique<InotifyFolderWatch>();
+    p.downloadQuery = std::make_unique<NullPartialDownloadQuery>();
+    p.attributes = std::make_unique<LinuxExtendedAttributes>();
     return p;
 }
 

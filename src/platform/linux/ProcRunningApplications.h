@@ -14,6 +14,10 @@ public:
     explicit ProcRunningApplications(QString root = QStringLiteral("/proc")) : root_(std::move(root)) {}
     QStringList identifiers() override;
 
+    // The identifier of one process folder's application; empty when the
+    // table does not know it.
+    static QString identifierOf(const QString& processFolder);
+
 private:
     QString root_;
 };
