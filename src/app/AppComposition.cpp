@@ -85,7 +85,11 @@ AppComposition::AppComposition() : platform_(makeLinuxPlatform(scheduler_)) {
         [this] { showIslandWindow(); },
         [this] { interceptor_->start(); },
         [this](std::function<void()> onClose, std::function<void()> onFinish) -> std::unique_ptr<QWidget> {
-            return std::make_unique<OnboardingView>(*settings_, viewModel(), std::move(onClose), std::move(onFinish));
+            PanelWindowSystem& windows = *platform_.panelWindows;
+            return std::make_unique<OnboardingView>(
+                OnboardingView::Dependencies{*settings_, viewModel(), *permissions_, *spectrum_, scheduler_, clock_,
+                                             [&windows] { return windows.blendsTranslucentWindows(); }},
+                std::move(onClose), std::move(onFinish));
         },
         [this]() -> std::unique_ptr<QWidget> { return std::make_unique<SettingsView>(*settings_); },
         [] { QCoreApplication::quit(); },
