@@ -219,4 +219,46 @@ kill -0 "$app_pid" 2>/dev/null || { echo "smoke: the first program ended"; exit 
 kill -TERM "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
-echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player shows the media strip until it quits; a download is followed to completion; its hot key works; a second launch hands over"
+# A first run (no settings file) opens the welcome window: its card is drawn
+# with nothing black around it; its real buttons lead through the four steps,
+# and Launch stores the onboarding as done and shows the island.
+rm -rf "$XDG_CONFIG_HOME/nuvora-island"
+"$program" >"$work/first.log" 2>&1 &
+app_pid=$!
+# The 780 x 620 window is centred on the screen: the greeting first, then the
+# 740 x 560 card from (590, 260) to (1330, 820).
+splash_button=960,631
+ok=""
+for _ in $(seq 100); do
+  [ "$("$probe" sample "$splash_button")" != "$background" ] && { ok=1; break; }
+  sleep 0.1
+done
+[ -n "$ok" ] || { echo "smoke: a first run showed no greeting"; cat "$work/first.log"; exit 1; }
+sleep 0.5
+"$probe" click "$splash_button"
+ok=""
+for _ in $(seq 50); do
+  if [ "$("$probe" sample 960,500)" != "$background" ] && expect 575,235 "$background" 591,261 "$background"; then
+    ok=1; break
+  fi
+  sleep 0.1
+done
+[ -n "$ok" ] || { echo "smoke: no card, or a frame around it: $("$probe" sample 960,500 575,235 591,261)"; cat "$work/first.log"; exit 1; }
+for _ in 1 2 3 4; do
+  sleep 0.5
+  "$probe" click 1295,787
+done
+settings_file="$XDG_CONFIG_HOME/nuvora-island/settings.json"
+ok=""
+for _ in $(seq 50); do
+  if grep -q '"hasCompletedOnboarding": *true' "$settings_file" 2>/dev/null && expect 960,25 000000 575,235 "$background"; then
+    ok=1; break
+  fi
+  sleep 0.2
+done
+[ -n "$ok" ] || { echo "smoke: finishing the welcome window did not store it or show the island"; cat "$settings_file" 2>/dev/null; cat "$work/first.log"; exit 1; }
+kill -TERM "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
+echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player shows the media strip until it quits; a download is followed to completion; its hot key works; a second launch hands over; a first run walks through the welcome window to the island"

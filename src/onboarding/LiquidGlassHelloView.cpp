@@ -78,6 +78,8 @@ LiquidGlassHelloView::Frame LiquidGlassHelloView::frameAt(double elapsed) const 
     return f;
 }
 
+QPainterPath LiquidGlassHelloView::glyphOutline(const QString& word) { return glyphPath(word); }
+
 QSizeF LiquidGlassHelloView::glyphSize(const QString& word) {
     QFont font = glyphFont();
     font.setLetterSpacing(QFont::AbsoluteSpacing, kTracking);

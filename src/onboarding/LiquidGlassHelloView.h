@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QString>
 
 #include "ui/View.h"
@@ -44,6 +45,8 @@ public:
     // The text element every layer draws.
     static ui::View helloGlyph(const QString& word, const ui::Paint& fill);
     static QSizeF glyphSize(const QString& word);
+    // The word's glyphs in its padded box, origin at the box's top left.
+    static QPainterPath glyphOutline(const QString& word);
 
 private:
     bool startWithVietnamese_;

@@ -490,8 +490,11 @@ void OnboardingView::didLayout(const LayoutResult& layout) {
             region = QRegion(path.toFillPolygon().toPolygon());
         }
         if (showHelloSplash_ || !splashToCard_.isSettled()) {
-            if (const LaidOutNode* greeting = layout.findId(QStringLiteral("hello-greeting"))) {
-                region += greeting->frame.toAlignedRect();
+            // The greeting keeps the shape of its glyphs.
+            const QString word = helloFrame().word;
+            if (const LaidOutNode* glyph = layout.findId(QStringLiteral("hello-word:") + word)) {
+                const QPainterPath outline = LiquidGlassHelloView::glyphOutline(word).translated(glyph->frame.topLeft());
+                region += QRegion(outline.toFillPolygon().toPolygon(), Qt::OddEvenFill);
             }
             if (const LaidOutNode* button = layout.findId(kSplashButtonId)) {
                 QPainterPath path;
@@ -499,7 +502,11 @@ void OnboardingView::didLayout(const LayoutResult& layout) {
                 region += QRegion(path.toFillPolygon().toPolygon());
             }
         }
-        window()->setMask(region.isEmpty() ? QRegion(rect()) : region);
+        if (region.isEmpty()) region = QRegion(rect());
+        if (region != lastMask_) {
+            lastMask_ = region;
+            window()->setMask(region);
+        }
     }
 }
 

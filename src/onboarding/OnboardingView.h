@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRegion>
 #include <QSize>
 #include <QString>
 
@@ -146,6 +147,7 @@ private:
 
     std::unique_ptr<WaveformView> heroWaveform_;
     MinimalHeaderControls* headerControls_ = nullptr;  // a child widget
+    QRegion lastMask_;
     TaskSlot frames_;
     Duration lastTick_{};
     TaskSlot heroTask_;

@@ -104,14 +104,20 @@ void SystemPermissionsService::applicationDidBecomeActive() {
     deps_.scheduler.post(lifetime_.guard([this] { refreshStatuses(); }));
 }
 
+// The onboarding and settings windows each hold the refresh while they show:
+// it stops only when neither does, so closing one leaves the other live.
 void SystemPermissionsService::startLiveRefresh() {
+    ++liveRefreshHolders_;
     refreshStatuses();
     liveRefreshTimer_ = deps_.scheduler.everySeconds(liveRefreshInterval, lifetime_.guard([this] {
         deps_.scheduler.post(lifetime_.guard([this] { refreshStatuses(); }));
     }));
 }
 
-void SystemPermissionsService::stopLiveRefresh() { liveRefreshTimer_.cancel(); }
+void SystemPermissionsService::stopLiveRefresh() {
+    if (liveRefreshHolders_ > 0) --liveRefreshHolders_;
+    if (liveRefreshHolders_ == 0) liveRefreshTimer_.cancel();
+}
 
 QString SystemPermissionsService::settingsPaneAddress(const QString& anchor) {
     return QStringLiteral("x-apple.systempreferences:com.apple.preference.security?") + anchor;

@@ -77,6 +77,7 @@ private:
     bool isCheckingAsync_ = false;
     bool verifiedAutomationInSession_ = false;
     TaskSlot liveRefreshTimer_;
+    int liveRefreshHolders_ = 0;
     TaskSlot automationPaneTask_;
     Lifetime lifetime_;
 };

@@ -83,7 +83,7 @@ TEST_F(OnboardingViewTest, OpensOnTheSplashThenTheCardWithItsEntrance) {
     OnboardingView& v = make();
     EXPECT_TRUE(v.showsHelloSplash());
     EXPECT_EQ(laid().findId(QStringLiteral("setup-card")), nullptr);
-    EXPECT_EQ(fx.permissions.liveRefreshes, 1) << "the live refresh runs while the window shows";
+    EXPECT_TRUE(fx.permissions.isLiveRefreshing()) << "the live refresh runs while the window shows";
     // The splash button fades in from 0.55 s over 0.7 s.
     advance(0.5);
     EXPECT_DOUBLE_EQ(laid().findAction(OnboardingView::kSplashContinueAction)->opacity, 0);
@@ -108,7 +108,7 @@ TEST_F(OnboardingViewTest, OpensOnTheSplashThenTheCardWithItsEntrance) {
     EXPECT_NEAR(laid().findId(QStringLiteral("feature-row"))->opacity, 1, 1e-9);
 
     v.disappear();
-    EXPECT_EQ(fx.permissions.liveRefreshes, 0);
+    EXPECT_FALSE(fx.permissions.isLiveRefreshing());
 }
 
 TEST_F(OnboardingViewTest, BeforeTheSplashIsLeftTheHeroIsASmallEmptyPill) {

@@ -6,6 +6,7 @@
 //   screen_probe key KEYSYM-HEX          -> the key alone (a media key, say)
 //   screen_probe find X0,Y0,X1,Y1 RRGGBB -> how many pixels of the box are near
 //                                           the colour; fails when none is
+//   screen_probe click X,Y               -> the pointer there, a left click
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
@@ -100,11 +101,24 @@ int type(xcb_connection_t* c, xcb_screen_t* screen, std::initializer_list<xcb_ke
     return sync ? 0 : 1;
 }
 
+int click(xcb_connection_t* c, xcb_screen_t* screen, const char* at) {
+    int x = 0;
+    int y = 0;
+    if (std::sscanf(at, "%d,%d", &x, &y) != 2) return 2;
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root, static_cast<std::int16_t>(x),
+                        static_cast<std::int16_t>(y), 0);
+    xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, screen->root, 0, 0, 0);
+    xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, screen->root, 0, 0, 0);
+    std::unique_ptr<xcb_get_input_focus_reply_t, Free> sync(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return sync ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: screen_probe background RRGGBB | sample X,Y ... | find X0,Y0,X1,Y1 RRGGBB | chord KEYSYM-HEX | key KEYSYM-HEX\n");
+        std::fprintf(stderr, "usage: screen_probe background RRGGBB | sample X,Y ... | find X0,Y0,X1,Y1 RRGGBB | chord KEYSYM-HEX | key KEYSYM-HEX | click X,Y\n");
         return 2;
     }
     int screenNumber = 0;
@@ -119,6 +133,7 @@ int main(int argc, char** argv) {
     const auto keysym = [&] { return static_cast<xcb_keysym_t>(std::strtoul(argv[2], nullptr, 16)); };
     if (std::strcmp(argv[1], "chord") == 0) rc = type(c, it.data, {0xffe3, 0xffe9, keysym()});  // Control_L, Alt_L
     if (std::strcmp(argv[1], "key") == 0) rc = type(c, it.data, {keysym()});
+    if (std::strcmp(argv[1], "click") == 0) rc = click(c, it.data, argv[2]);
     xcb_disconnect(c);
     return rc;
 }

@@ -153,5 +153,24 @@ TEST(SystemPermissionsServiceTest, RelaunchQuitsOnlyOnceTheNewInstanceStarted) {
     }
 }
 
+
+TEST(SystemPermissionsServiceTest, TheLiveRefreshRunsWhileEitherWindowHoldsIt) {
+    Service s;
+    s.build();
+    s.service->startLiveRefresh();  // the onboarding window
+    s.service->startLiveRefresh();  // the settings window
+    s.service->stopLiveRefresh();   // one closes
+    EXPECT_TRUE(s.service->isLiveRefreshing());
+    s.finishProbes();
+    s.probe.trusted = true;
+    s.scheduler.advanceSeconds(1.4);
+    EXPECT_TRUE(s.service->isAccessibilityGranted.get());
+    s.service->stopLiveRefresh();   // the other closes
+    EXPECT_FALSE(s.service->isLiveRefreshing());
+    s.service->stopLiveRefresh();   // an extra stop changes nothing
+    s.service->startLiveRefresh();
+    EXPECT_TRUE(s.service->isLiveRefreshing());
+}
+
 }  // namespace
 }  // namespace nuvora::testing
