@@ -59,4 +59,11 @@ private:
     Signal<T> changed_;
 };
 
+// Assigns only a value that differs, for state whose observers are to hear
+// real changes only.
+template <class T>
+void assignIfChanged(Published<T>& published, T value) {
+    if (!(published.get() == value)) published = std::move(value);
+}
+
 }  // namespace nuvora

@@ -19,11 +19,6 @@ namespace nuvora {
 
 namespace {
 
-template <class T>
-void assignIfChanged(Published<T>& p, T value) {
-    if (!(p.get() == value)) p = std::move(value);
-}
-
 QString lowered(const QString& s) { return s.normalized(QString::NormalizationForm_C).toLower(); }
 
 bool containsAny(const QString& text, std::initializer_list<const char*> needles) {

@@ -35,10 +35,6 @@ constexpr std::array<AutomationTarget, 9> kAutomationTargets{{
     {"com.microsoft.edgemac", false, false},
 }};
 
-void assignIfChanged(Published<bool>& p, bool value) {
-    if (p.get() != value) p = value;
-}
-
 QSet<QString> runningSet(RunningApplications& applications) {
     const QStringList ids = applications.identifiers();
     return {ids.begin(), ids.end()};

@@ -13,6 +13,7 @@
 #include "platform/linux/DBusPropertySensor.h"
 #include "platform/linux/DesktopDoNotDisturb.h"
 #include "support/FakeDBusObjects.h"
+#include "support/EnvironmentValue.h"
 #include "support/PrivateDBus.h"
 
 namespace nuvora::testing {
@@ -139,29 +140,6 @@ TEST_F(DBusSystemSourcesTest, LocationAndDoNotDisturbFollowTheirProperty) {
     vanish(QStringLiteral("org.freedesktop.GeoClue2"));
     EXPECT_FALSE(offMain([&] { return location.isInUse(); }));
 }
-
-// One environment variable of this process, set for a while.
-class EnvironmentValue {
-public:
-    EnvironmentValue(const char* name, const QByteArray& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~EnvironmentValue() {
-        if (had_) {
-            qputenv(name_, old_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-    EnvironmentValue(const EnvironmentValue&) = delete;
-    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray old_;
-};
 
 // GNOME's setting through the real gsettings tool, kept in a settings file of
 // the test's own.

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "platform/linux/PulseMicrophoneActivity.h"
+#include "support/EnvironmentValue.h"
 #include "support/PulseAudioServer.h"
 
 namespace nuvora::testing {
@@ -51,10 +52,9 @@ TEST(PulseMicrophoneActivityTest, OnlyARecordingFromANonMonitorSourceCounts) {
 
 TEST(PulseMicrophoneActivityTest, NoServerReadsAsNotInUse) {
     PulseAudioServer server;  // not started: its address leads nowhere
-    qputenv("PULSE_SERVER", server.address().toUtf8());
+    const EnvironmentValue nowhere("PULSE_SERVER", server.address().toUtf8());
     PulseMicrophoneActivity mic;
     EXPECT_FALSE(mic.isInUse());
-    qunsetenv("PULSE_SERVER");
 }
 
 }  // namespace
