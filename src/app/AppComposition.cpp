@@ -70,7 +70,14 @@ AppComposition::AppComposition() : platform_(makeLinuxPlatform(scheduler_)) {
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && permissions_) permissions_->applicationDidBecomeActive();
     });
-    make(update_);
+    // The local copy of the feed lives in the program's own data folder.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    make(update_, UpdateService::Dependencies{
+                      settings, *platform_.settings, *platform_.http, executor_, *platform_.notifications,
+                      *platform_.dialogs, *platform_.desktop, QCoreApplication::applicationVersion(),
+                      data.isEmpty() ? QString() : data + QStringLiteral("/updates.json"),
+                      [this](const HUDAlert& alert, double duration) { viewModel().showHUD(alert, duration); },
+                      [this] { viewModel().triggerHaptic(); }});
 
     AppDelegate::Dependencies deps{
         settings,

@@ -25,8 +25,10 @@
 #include "platform/LoginItem.h"
 #include "platform/MediaKeyPoster.h"
 #include "platform/MediaKeySource.h"
+#include "platform/MessageDialogs.h"
 #include "platform/MediaRemote.h"
 #include "platform/NetworkRadios.h"
+#include "platform/Notifications.h"
 #include "platform/PartialDownloadQuery.h"
 #include "platform/PanelWindowSystem.h"
 #include "platform/Pasteboard.h"
@@ -105,6 +107,9 @@ struct Platform {
     std::unique_ptr<FolderWatch> downloadsWatch;
     std::unique_ptr<PartialDownloadQuery> downloadQuery;
     std::unique_ptr<ExtendedAttributes> attributes;
+    // The update check's notification and dialog.
+    std::unique_ptr<Notifications> notifications;
+    std::unique_ptr<MessageDialogs> dialogs;
 };
 
 // The Linux implementations, each reading the real desktop.

@@ -33,6 +33,8 @@
 #include "support/FakeMediaKeyPoster.h"
 #include "support/FakeHttpClient.h"
 #include "support/FakeMediaKeySource.h"
+#include "support/FakeMessageDialogs.h"
+#include "support/FakeNotifications.h"
 #include "support/FakePartialDownloadQuery.h"
 #include "support/FakePasteboard.h"
 #include "support/FakeMediaRemote.h"
@@ -157,7 +159,10 @@ struct IslandViewModelFixture {
         permissionProbe, scripts, applications, relauncher, monitorScheduler, monitorExecutor, {}, {}, {}}};
     FakeScreenLockEvents screenLock;
     FakeSoundPlayer sounds;
-    UpdateService update;  // for the views that offer the update
+    // For the views that offer the update; it never checks here.
+    FakeNotifications notifications;
+    FakeMessageDialogs dialogs;
+    UpdateService update{{settings, store, weatherHttp, weatherExecutor, notifications, dialogs, desktop, {}, {}, {}, {}}};
     std::unique_ptr<IslandViewModel> vm;
 
     // Presentations as assigned, with the animation that went with each.

@@ -10,6 +10,7 @@
 #include "platform/linux/DBusScreenSaverEvents.h"
 #include "platform/linux/DesktopDoNotDisturb.h"
 #include "platform/linux/FreedesktopDesktopServices.h"
+#include "platform/linux/FreedesktopNotifications.h"
 #include "platform/linux/FreedesktopSoundPlayer.h"
 #include "platform/linux/InotifyFolderWatch.h"
 #include "platform/linux/LinuxExtendedAttributes.h"
@@ -34,6 +35,7 @@
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/PulseMicrophoneActivity.h"
 #include "platform/linux/QtHttpClient.h"
+#include "platform/linux/QtMessageDialogs.h"
 #include "platform/linux/QtScreens.h"
 #include "platform/linux/RandrDisplayMirroring.h"
 #include "platform/linux/QtStatusTray.h"
@@ -102,6 +104,8 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.downloadsWatch = std::make_unique<InotifyFolderWatch>();
     p.downloadQuery = std::make_unique<NullPartialDownloadQuery>();
     p.attributes = std::make_unique<LinuxExtendedAttributes>();
+    p.notifications = std::make_unique<FreedesktopNotifications>();
+    p.dialogs = std::make_unique<QtMessageDialogs>();
     return p;
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDBusConnection>
+
+#include "platform/Notifications.h"
+
+namespace nuvora {
+
+// org.freedesktop.Notifications.Notify on the session bus; the texts travel
+// as data, the sound as the freedesktop theme sound that stands for it.
+class FreedesktopNotifications final : public Notifications {
+public:
+    FreedesktopNotifications();
+    explicit FreedesktopNotifications(QDBusConnection bus);
+    void post(const QString& title, const QString& body, const QString& soundName) override;
+
+private:
+    QDBusConnection bus_;
+};
+
+}  // namespace nuvora
