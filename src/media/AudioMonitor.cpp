@@ -68,8 +68,11 @@ void AudioMonitor::readVolumeAndMute(bool notify) {
     if (!raw || !std::isfinite(*raw)) return;
     const bool muted = audio_.outputMuted().value_or(false);
 
-    const bool changed = std::fabs(*raw - lastReportedVolume_) > changeThreshold || muted != lastReportedMute_;
+    // A boosted output (above 100 %) reads as 100 %, and changes are measured
+    // in what is reported, so a boost that holds is no change.
     const float level = std::clamp(*raw, 0.0f, 1.0f);
+    const bool changed = std::fabs(level - lastReportedVolume_) > changeThreshold || muted != lastReportedMute_;
+    isBoosted_ = *raw > 1.0f;
     volume = level;
     isMuted = muted;
     if (!changed) return;
@@ -85,6 +88,7 @@ void AudioMonitor::setVolume(float level) {
     // The listener and the poll that follow then see no change.
     volume = v;
     lastReportedVolume_ = v;
+    isBoosted_ = false;
     if (v > 0 && isMuted.get()) setMuted(false);
 }
 

@@ -44,6 +44,10 @@ public:
     void setMuted(bool muted);
     void setInputMuted(bool muted);
 
+    // The output was last read above 100 % (PulseAudio allows a boost); it
+    // still reads and reports as 100 %.
+    bool isBoosted() const { return isBoosted_; }
+
     // The microphone level restored when the input is unmuted.
     float savedInputVolume() const { return savedInputVolume_; }
 
@@ -62,6 +66,7 @@ private:
     float lastReportedVolume_ = -1;
     bool lastReportedMute_ = false;
     bool isInitialized_ = false;
+    bool isBoosted_ = false;
     float savedInputVolume_ = 0.85f;
 
     Connection deviceListener_;

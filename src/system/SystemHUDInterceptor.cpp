@@ -114,7 +114,12 @@ void SystemHUDInterceptor::changeVolume(MediaKey key, float amount) {
     // A press while muted unmutes first, in either direction.
     if (audio.isMuted.get()) audio.setMuted(false);
     const float current = audio.volume.get();
-    audio.setVolume(key == MediaKey::volumeUp ? std::min(current + amount, 1.0f) : std::max(current - amount, 0.0f));
+    if (key == MediaKey::volumeDown) {
+        audio.setVolume(std::max(current - amount, 0.0f));
+    } else if (!audio.isBoosted()) {
+        // A step up never lowers the volume: a boosted output stays where it is.
+        audio.setVolume(std::min(current + amount, 1.0f));
+    }
     // Raised also when the level stayed put at either end.
     deps_.showHUD(HUDAlert::volume(audio.volume.get(), false), duration);
 }

@@ -67,8 +67,10 @@ IslandContainerView::IslandContainerView(IslandViewModel& viewModel, AudioSpectr
     incomingSince_ = clock_.monotonic() - seconds(10);  // the first content shows without a morph
     shownSince_ = clock_.monotonic();
     lastStep_ = clock_.monotonic();
+    auraWanted_ = isAssistantGlowing();
+    aura_.snap(auraWanted_ ? 1 : 0);
     retargetStrip(false);
-    updateMediaBars();
+    updateStripBars();
     updateHUD();
     lastContent_ = contentLayer();
 
@@ -256,16 +258,29 @@ std::optional<Color> IslandContainerView::ambientRimColor() const {
 
 // MARK: - Changes and frames
 
+double IslandContainerView::auraPresence() const { return aura_.value(clock_.monotonic()); }
+
+bool IslandContainerView::isAssistantGlowing() const {
+    return viewModel_.settings.enableSiriGlow() && viewModel_.isSiriGlowActive.get();
+}
+
 void IslandContainerView::onStateChanged() {
     retarget();
+    if (const bool aura = isAssistantGlowing(); aura != auraWanted_) {
+        auraWanted_ = aura;
+        aura_.setTarget(aura ? 1 : 0, AnimationScope::current(), clock_.monotonic());
+    }
     retargetSide(true);
     retargetStrip(viewModel_.presentation.get().isCompact());
-    updateMediaBars();
+    updateStripBars();
     updateHUD();
     const QString identity = identityFor(viewModel_.presentation.get());
     if (identity != incomingIdentity_) {
-        // The content on screen leaves through the morph; the new one enters after it.
+        // The content on screen leaves through the morph from where its own
+        // entry had got (a content never seen leaves unseen); the new one
+        // enters after it.
         outgoing_ = lastContent_;
+        outgoingFrom_ = IslandBlurMorph::insertion(toSeconds(clock_.monotonic() - incomingSince_));
         outgoingIdentityValue_ = incomingIdentity_;
         outgoingSince_ = clock_.monotonic();
         incomingIdentity_ = identity;
@@ -280,23 +295,37 @@ bool IslandContainerView::isMediaStripShown() const {
     return viewModel_.presentation.get().isCompact() && viewModel_.primaryActivity() == ActiveLiveActivity::media;
 }
 
-void IslandContainerView::updateMediaBars() {
-    const MediaTrack& track = viewModel_.media.track.get();
-    if (!isMediaStripShown()) {
-        if (mediaBars_ && mediaBars_->isShown()) mediaBars_->disappear();
+const WaveformView* IslandContainerView::HostedBars::shown() const {
+    return view && view->isShown() ? view.get() : nullptr;
+}
+
+void IslandContainerView::showBars(HostedBars& bars, bool shown, bool playing, const Color& color, int count,
+                                   double maxHeight) {
+    if (!shown) {
+        if (bars.view && bars.view->isShown()) bars.view->disappear();
         return;
     }
-    if (!mediaBars_) {
-        mediaBars_ = std::make_unique<WaveformView>(
-            WaveformView::Dependencies{spectrum_, viewModel_.settings, scheduler_, clock_}, track.isPlaying,
-            track.accentColor, 6, 14);
-        mediaBarsRepaint_ = mediaBars_->needsDisplay.connect([this] {
-            if (mediaBars_->isShown()) needsDisplay.notify();
+    if (!bars.view) {
+        bars.view = std::make_unique<WaveformView>(
+            WaveformView::Dependencies{spectrum_, viewModel_.settings, scheduler_, clock_}, playing, color, count,
+            maxHeight);
+        bars.repaint = bars.view->needsDisplay.connect([this, view = bars.view.get()] {
+            if (view->isShown()) needsDisplay.notify();
         });
     }
-    mediaBars_->setPlaying(track.isPlaying);
-    mediaBars_->setColor(track.accentColor);
-    if (!mediaBars_->isShown()) mediaBars_->appear();
+    bars.view->setPlaying(playing);
+    bars.view->setColor(color);
+    if (!bars.view->isShown()) bars.view->appear();
+}
+
+// The media and call strips draw the meter's bars while they are on screen.
+void IslandContainerView::updateStripBars() {
+    const bool compact = viewModel_.presentation.get().isCompact();
+    const auto primary = viewModel_.primaryActivity();
+    const MediaTrack& track = viewModel_.media.track.get();
+    showBars(mediaBars_, compact && primary == ActiveLiveActivity::media, track.isPlaying, track.accentColor, 6, 14);
+    const auto call = CompactContentView::callLook(viewModel_.activeCall.get());
+    showBars(callBars_, compact && primary == ActiveLiveActivity::call, call.barsPlaying, call.tint, 5, 12);
 }
 
 void IslandContainerView::updateHUD() {
@@ -313,19 +342,7 @@ void IslandContainerView::updateHUD() {
     }
 
     const auto* peek = alert ? alert->as<HUDAlert::NowPlayingPeek>() : nullptr;
-    if (!peek) {
-        if (peekBars_ && peekBars_->isShown()) peekBars_->disappear();
-        return;
-    }
-    if (!peekBars_) {
-        peekBars_ = std::make_unique<WaveformView>(
-            WaveformView::Dependencies{spectrum_, viewModel_.settings, scheduler_, clock_}, true, peek->accent, 5, 16);
-        peekBarsRepaint_ = peekBars_->needsDisplay.connect([this] {
-            if (peekBars_->isShown()) needsDisplay.notify();
-        });
-    }
-    peekBars_->setColor(peek->accent);
-    if (!peekBars_->isShown()) peekBars_->appear();
+    showBars(peekBars_, peek != nullptr, true, peek ? peek->accent : Color(), 5, 16);
 }
 
 hud::MotionValues IslandContainerView::hudMotionValues() const { return hudMotion_.values(clock_.monotonic()); }
@@ -360,9 +377,14 @@ void IslandContainerView::updateSecondTicks() {
 void IslandContainerView::retarget() {
     const QSizeF target = targetSize();
     const IslandStyle style = viewModel_.settings.style();
-    const Spring spring = style != shownStyle_ ? viewModel_.settings.morphSpring() : presentationSpring();
-    size_.setTarget({target.width(), target.height()}, spring);
-    radii_.setTarget(targetShape().animatableData(), spring);
+    const bool styleChanged = style != shownStyle_;
+    const Spring spring = styleChanged ? viewModel_.settings.morphSpring() : presentationSpring();
+    // A motion whose target stays keeps its spring: an unrelated update in
+    // the middle of a style morph must not hand the morph to another spring.
+    const SpringMotion2::Values sizeTarget{target.width(), target.height()};
+    if (styleChanged || size_.target() != sizeTarget) size_.setTarget(sizeTarget, spring);
+    const SpringMotion2::Values radiiTarget = targetShape().animatableData();
+    if (styleChanged || radii_.target() != radiiTarget) radii_.setTarget(radiiTarget, spring);
     shownStyle_ = style;
     if (target != lastTarget_) {
         lastTarget_ = target;
@@ -374,6 +396,7 @@ void IslandContainerView::retarget() {
 bool IslandContainerView::isAnimating() const {
     if (!size_.isSettled() || !radii_.isSettled() || !scale_.isSettled()) return true;
     if (!artworkPlay_.isSettled() || !downloadArc_.isSettled()) return true;
+    if (!aura_.isSettled(clock_.monotonic())) return true;
     if (hudMotion_.isAnimating(clock_.monotonic())) return true;
     for (const SideItem& item : side_) {
         if (!item.presence.isSettled()) return true;
@@ -386,8 +409,7 @@ bool IslandContainerView::isAnimating() const {
 
 void IslandContainerView::startFrames() {
     if (inFrame_) return;  // the running frame decides about the next one
-    const bool glowing = ambientRimColor().has_value() ||
-                         (viewModel_.settings.enableSiriGlow() && viewModel_.isSiriGlowActive.get());
+    const bool glowing = ambientRimColor().has_value() || isAssistantGlowing();
     if (!isAnimating() && !glowing) {
         frames_.cancel();
         return;
@@ -410,6 +432,7 @@ void IslandContainerView::step() {
     scale_.step(dt);
     artworkPlay_.step(dt);
     downloadArc_.step(dt);
+    aura_.step(dt);
     hudMotion_.step(dt);
     for (SideItem& item : side_) {
         item.presence.step(dt);
@@ -422,8 +445,7 @@ void IslandContainerView::step() {
         frames_.cancel();
         startFrames();
     } else if (!isAnimating()) {
-        const bool glowing = ambientRimColor().has_value() ||
-                             (viewModel_.settings.enableSiriGlow() && viewModel_.isSiriGlowActive.get());
+        const bool glowing = ambientRimColor().has_value() || isAssistantGlowing();
         if (!glowing) frames_.cancel();
     }
 }
@@ -441,14 +463,15 @@ ui::View IslandContainerView::contentFor(const IslandPresentationState& state) c
                               .settings = viewModel_.settings,
                               .now = clock_.now(),
                               .motion = hudMotionValues(),
-                              .peekBars = peekBars_ && peekBars_->isShown() ? peekBars_.get() : nullptr}
+                              .peekBars = peekBars_.shown()}
             .body();
     }
     if (state.isCompact()) {
         return CompactContentView{.viewModel = viewModel_,
                                   .style = style,
                                   .now = clock_.now(),
-                                  .mediaBars = mediaBars_ && mediaBars_->isShown() ? mediaBars_.get() : nullptr,
+                                  .mediaBars = mediaBars_.shown(),
+                                  .callBars = callBars_.shown(),
                                   .artworkPlayState = artworkPlay_.value(),
                                   .downloadArc = downloadArc_.value()}
             .body();
@@ -473,7 +496,7 @@ ui::View IslandContainerView::mainIslandBody() {
     auto& vm = viewModel_;
     const auto& settings = vm.settings;
     const bool expanded = vm.isExpanded();
-    const bool assistant = settings.enableSiriGlow() && vm.isSiriGlowActive.get();
+    const bool assistant = isAssistantGlowing();
     const IslandBackgroundShape shape = currentShape();
     const Shape outline = outlineShape(shape);
     const QSizeF size = currentSize();
@@ -481,7 +504,9 @@ ui::View IslandContainerView::mainIslandBody() {
     const double now = toSeconds(clock_.monotonic());
 
     std::vector<View> layers;
-    if (assistant) layers.push_back(SiriIntelligenceAuraView{shape, assistantGlowAngle(clock_.now())}.body());
+    if (const double aura = aura_.value(clock_.monotonic()); aura > 0) {
+        layers.push_back(SiriIntelligenceAuraView{shape, assistantGlowAngle(clock_.now())}.body().opacity(aura));
+    }
     const auto rim = ambientRimColor();
     layers.push_back(AmbientRimGlowView{shape, rim.value_or(Color::clear()), rim.has_value() && !assistant,
                                         AmbientRimGlowView::breathePhase(toSeconds(clock_.monotonic() - shownSince_))}
@@ -500,7 +525,7 @@ ui::View IslandContainerView::mainIslandBody() {
                               .id(QStringLiteral("media-tint")));
     }
     if (outgoing_) {
-        const auto m = IslandBlurMorph::removal(now - toSeconds(outgoingSince_));
+        const auto m = IslandBlurMorph::removal(now - toSeconds(outgoingSince_), outgoingFrom_);
         content.push_back(outgoing_->opacity(m.opacity).blur(m.blurRadius).scaleEffect(m.scale));
     }
     View incoming = contentLayer();
@@ -811,7 +836,8 @@ void IslandContainerView::releaseHUDButton(const QString& action, const QPointF&
     }
 }
 
-std::vector<MenuItem> IslandContainerView::contextMenu(const QPointF& /*position*/) {
+std::vector<MenuItem> IslandContainerView::contextMenu(const QPointF& position) {
+    if (!isOnIsland(position)) return {};
     AppSettings& settings = viewModel_.settings;
     const bool island = settings.style() == IslandStyle::island;
     std::vector<MenuItem> items;
@@ -835,8 +861,8 @@ std::vector<MenuItem> IslandContainerView::contextMenu(const QPointF& /*position
 
 // MARK: - Drops
 
-bool IslandContainerView::acceptsDrop(const QMimeData& data, const QPointF& /*position*/) {
-    if (!viewModel_.settings.enableFileDrop() || !data.hasUrls()) return false;
+bool IslandContainerView::acceptsDrop(const QMimeData& data, const QPointF& position) {
+    if (!viewModel_.settings.enableFileDrop() || !data.hasUrls() || !isOnIsland(position)) return false;
     for (const QUrl& url : data.urls()) {
         if (url.isLocalFile()) return true;
     }

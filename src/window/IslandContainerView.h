@@ -15,6 +15,7 @@
 #include "base/Time.h"
 #include "model/IslandPresentationState.h"
 #include "model/SettingsEnums.h"
+#include "ui/AnimatedValue.h"
 #include "ui/Color.h"
 #include "ui/HostedView.h"
 #include "ui/Layout.h"
@@ -23,6 +24,7 @@
 #include "ui/View.h"
 #include "views/hud/HUDMotion.h"
 #include "window/IslandBackgroundShape.h"
+#include "window/IslandMorph.h"
 #include "window/IslandSizing.h"
 
 namespace nuvora {
@@ -90,13 +92,17 @@ public:
     bool isAnimating() const;
 
     // The level bars of the compact media strip; null until it first shows.
-    const WaveformView* mediaBars() const { return mediaBars_.get(); }
+    const WaveformView* mediaBars() const { return mediaBars_.view.get(); }
+    // The call strip's level bars; null until it first shows.
+    const WaveformView* callBars() const { return callBars_.view.get(); }
     // The now-playing peek's live bars; null until a peek first shows.
-    const WaveformView* peekBars() const { return peekBars_.get(); }
+    const WaveformView* peekBars() const { return peekBars_.view.get(); }
     // The animated values of the readout shown.
     hud::MotionValues hudMotionValues() const;
     double artworkPlayState() const { return artworkPlay_.value(); }
     double downloadArc() const { return downloadArc_.value(); }
+    // The assistant aura's opacity share now: 0 gone, 1 fully in.
+    double auraPresence() const;
 
     static constexpr QSizeF kPanelSize{780, 340};
     static constexpr double kLongPressSeconds = 0.32;
@@ -110,8 +116,16 @@ private:
     // Running times in the compact strip redraw once a second, only while shown.
     void updateSecondTicks();
     bool isMediaStripShown() const;
-    // Shows or hides the live bars with the media strip.
-    void updateMediaBars();
+    // A row of level bars owned here for a strip or a readout: made when first
+    // shown; it runs its frames, and starts the meter, only while shown.
+    struct HostedBars {
+        std::unique_ptr<WaveformView> view;
+        Connection repaint;
+        const WaveformView* shown() const;  // null while hidden
+    };
+    void showBars(HostedBars& bars, bool shown, bool playing, const Color& color, int count, double maxHeight);
+    // Shows or hides the live bars with the media and call strips.
+    void updateStripBars();
     // The strip's own springs follow its state, animated only while it is on screen.
     void retargetStrip(bool animated);
     // The readout's motion and the peek's bars follow the alert shown.
@@ -126,6 +140,7 @@ private:
     ui::View contentFor(const IslandPresentationState& state) const;
     ui::View contentLayer();
     bool isOnIsland(const QPointF& position) const;
+    bool isAssistantGlowing() const;
 
     // Pills and activity bubbles beside the body, each sliding in and out with
     // the bubble spring.
@@ -159,6 +174,7 @@ private:
     std::optional<ui::View> outgoing_;
     std::optional<ui::View> lastContent_;  // the content as last built, to leave through the morph
     QString outgoingIdentityValue_;
+    IslandBlurMorph outgoingFrom_;  // the outgoing content's look when it began to leave
     Duration outgoingSince_{};
     Duration shownSince_{};
 
@@ -176,14 +192,18 @@ private:
 
     std::array<SideItem, kSideSlots> side_;
 
+    // The assistant aura enters and leaves through its opacity, with the
+    // animation of the change that lit or ended the glow.
+    bool auraWanted_ = false;
+    AnimatedValue aura_;
+
     SpringMotion artworkPlay_;  // 1 playing, 0 paused
     SpringMotion downloadArc_;
-    std::unique_ptr<WaveformView> mediaBars_;
-    Connection mediaBarsRepaint_;
+    HostedBars mediaBars_;
+    HostedBars callBars_;
 
     hud::HUDMotion hudMotion_;
-    std::unique_ptr<WaveformView> peekBars_;
-    Connection peekBarsRepaint_;
+    HostedBars peekBars_;
     // The bar being dragged (its action) and its frame as last laid out.
     std::optional<QString> barDrag_;
     QRectF barFrame_;

@@ -22,9 +22,9 @@ IslandBlurMorph IslandBlurMorph::insertion(double t) {
     return {mix(0, 1, f), mix(8, 0, f), mix(0.94, 1, f)};
 }
 
-IslandBlurMorph IslandBlurMorph::removal(double t) {
+IslandBlurMorph IslandBlurMorph::removal(double t, const IslandBlurMorph& from) {
     const double f = TimingCurve::easeIn().at(progress(t, 0, kRemovalSeconds));
-    return {mix(1, 0, f), mix(0, 5, f), mix(1, 0.96, f)};
+    return {mix(from.opacity, 0, f), mix(from.blurRadius, 5, f), mix(from.scale, 0.96, f)};
 }
 
 }  // namespace nuvora

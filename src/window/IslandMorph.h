@@ -13,8 +13,10 @@ struct IslandBlurMorph {
 
     // The incoming content, t seconds after the swap.
     static IslandBlurMorph insertion(double t);
-    // The outgoing content, t seconds after the swap.
-    static IslandBlurMorph removal(double t);
+    // The outgoing content, t seconds after the swap, leaving from the look
+    // it had then (fully shown unless its own entry was still running).
+    static IslandBlurMorph removal(double t, const IslandBlurMorph& from);
+    static IslandBlurMorph removal(double t) { return removal(t, IslandBlurMorph{}); }
 
     static constexpr double kRemovalSeconds = 0.06;
     static constexpr double kInsertionDelay = 0.08;

@@ -73,7 +73,9 @@ TEST(AudioMonitorTest, PollAndListenerReportOnlyRealChanges) {
         {"small steps accumulate", {{0.505f, false}, {0.51f, false}, {0.515f, false}}, {"volume 0.51 muted 0"}, 0.515f},
         {"a step within the threshold", {{0.507f, false}}, {}, 0.507f},
         {"mute alone", {{0.5f, true}, {0.5f, true}}, {"volume 0.5 muted 1"}, 0.5f},
-        {"boost is clamped", {{1.3f, false}}, {"volume 1 muted 0"}, 1.0f},
+        {"a boost is clamped and holding it is no change", {{1.3f, false}, {1.3f, false}, {1.5f, false}},
+         {"volume 1 muted 0"}, 1.0f},
+        {"back down from a boost", {{1.3f, false}, {0.9f, false}}, {"volume 1 muted 0", "volume 0.9 muted 0"}, 0.9f},
         {"below zero is clamped", {{-0.2f, false}}, {"volume 0 muted 0"}, 0.0f},
         {"back and forth", {{0.7f, false}, {0.5f, false}}, {"volume 0.7 muted 0", "volume 0.5 muted 0"}, 0.5f},
     };

@@ -151,6 +151,28 @@ TEST(SystemHUDInterceptorTest, VolumeKeysStepTheOutputAndRaiseTheReadout) {
     }
 }
 
+// A boosted output reads as 100 %: a step up leaves the boost in place, a step
+// down goes from the 100 % the readout shows.
+TEST(SystemHUDInterceptorTest, AStepUpNeverLowersABoostedOutput) {
+    const struct {
+        const char* name;
+        MediaKey key;
+        float sinkAfter;
+        std::string alert;
+    } cases[] = {
+        {"up", MediaKey::volumeUp, 1.3f, "volume 1 muted 0 for 2.5"},
+        {"down", MediaKey::volumeDown, 0.9375f, "volume 0.9375 muted 0 for 2.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.startWith(1.3f, false);
+        f.press(c.key);
+        EXPECT_FLOAT_EQ(*f.audioSystem.volume, c.sinkAfter);
+        EXPECT_EQ(f.alerts, std::vector<std::string>{c.alert});
+    }
+}
+
 // The key handler only decides; the change comes on a later turn, and a volume
 // key's release changes nothing.
 TEST(SystemHUDInterceptorTest, ChangesFollowOnALaterTurnAndReleasesDoNothing) {

@@ -7,6 +7,7 @@
 #include "window/IslandContainerView.h"
 #include "views/compact/CompactContentView.h"
 #include "window/IslandMorph.h"
+#include "ui/SpringMotion.h"
 #include "views/common/WaveformView.h"
 
 namespace nuvora::testing {
@@ -221,8 +222,139 @@ TEST_F(IslandContainerViewTest, DroppedLocalFilesGoOnTheShelf) {
     EXPECT_EQ(presentation(), S::expanded(A::dropShelf));
 }
 
+// Drops and the menu count only inside the outline, like taps: not on a
+// bubble, not in a rounded corner, not in the clickable margin.
+TEST_F(IslandContainerViewTest, DropsAndTheMenuCountOnlyInsideTheOutline) {
+    playMusic();
+    runTimer();
+    scheduler.runUntilIdle();
+    vm->reconcileBaselineState();
+    settle();
+    ASSERT_TRUE(presentation().isCompact());
+    const QRectF frame = body().frame;
+    const ui::LaidOutNode* bubble =
+        last.root.find([](const ui::LaidOutNode& n) { return n.id.startsWith(QStringLiteral("bubble-")); });
+    ASSERT_NE(bubble, nullptr) << "the second activity's bubble beside the island";
+    const QRectF rect = view->interactiveRect();
+    std::unique_ptr<QMimeData> files(filesData({QUrl::fromLocalFile(QStringLiteral("/tmp/a.png"))}));
+    const struct {
+        const char* name;
+        QPointF at;
+        bool inside;
+    } points[] = {
+        {"a bubble", bubble->frame.center(), false},
+        {"a rounded corner", frame.topLeft() + QPointF(0.5, 0.5), false},
+        {"the margin below", QPointF(frame.center().x(), rect.bottom() - 2), false},
+        {"the middle of the island", frame.center(), true},  // last: it opens the shelf
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(rect.contains(p.at)) << "inside the clickable area";
+        EXPECT_EQ(view->acceptsDrop(*files, p.at), p.inside);
+        EXPECT_EQ(view->contextMenu(p.at).empty(), !p.inside);
+        view->drop(*files, p.at);
+        scheduler.runUntilIdle();
+        EXPECT_EQ(shelf.items.get().size(), p.inside ? 1u : 0u);
+        EXPECT_EQ(presentation(), p.inside ? S::expanded(A::dropShelf) : S::compact());
+    }
+}
+
+// A swap while the last content is still waiting to show: it leaves from
+// where it was (unseen) instead of flashing at full opacity.
+TEST_F(IslandContainerViewTest, OutgoingContentLeavesFromTheOpacityItHad) {
+    vm->expand(A::timer);
+    advance(0.03);
+    view->layout();  // a frame drawn while it waits for its turn
+    ASSERT_EQ(view->contentIdentity(), QStringLiteral("expanded-timer"));
+    vm->expand(A::glance);
+    ASSERT_EQ(view->outgoingIdentity(), QStringLiteral("expanded-timer"));
+    for (double t : {0.0, 0.02, 0.04}) {
+        if (t > 0) advance(0.02);
+        const ui::LaidOutNode* leaving = view->layout().findId(QStringLiteral("expanded-timer"));
+        ASSERT_NE(leaving, nullptr) << t;
+        EXPECT_DOUBLE_EQ(leaving->opacity, 0) << t;
+    }
+
+    // One shown half-way leaves from its half-way look.
+    settle();
+    vm->expand(A::clipboard);
+    advance(IslandBlurMorph::kInsertionDelay + IslandBlurMorph::kInsertionSeconds / 2);
+    const double had = IslandBlurMorph::insertion(IslandBlurMorph::kInsertionDelay + IslandBlurMorph::kInsertionSeconds / 2).opacity;
+    ASSERT_GT(had, 0.1);
+    ASSERT_LT(had, 0.99);
+    view->layout();
+    vm->expand(A::appSwitcher);
+    const ui::LaidOutNode* leaving = view->layout().findId(QStringLiteral("expanded-clipboard"));
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_NEAR(leaving->opacity, had, 1e-9);
+
+    // A content fully in leaves from full opacity.
+    settle();
+    view->layout();
+    vm->expand(A::glance);
+    leaving = view->layout().findId(QStringLiteral("expanded-appSwitcher"));
+    ASSERT_NE(leaving, nullptr);
+    EXPECT_DOUBLE_EQ(leaving->opacity, 1);
+}
+
+// The aura fades in and out with the animation the view model lights and
+// ends the glow with (0.35 s in, 0.45 s out); the border simply switches.
+TEST_F(IslandContainerViewTest, TheAssistantAuraEntersAndLeavesThroughItsOpacity) {
+    const auto auraOpacity = [this]() -> double {
+        const ui::LaidOutNode* aura = view->layout().findId(QStringLiteral("assistant-aura"));
+        return aura ? aura->opacity : 0.0;
+    };
+    EXPECT_DOUBLE_EQ(auraOpacity(), 0);
+    vm->triggerSiriGlow(3);
+    EXPECT_DOUBLE_EQ(view->auraPresence(), 0) << "starts unseen";
+    advance(0.175);
+    EXPECT_NEAR(auraOpacity(), 0.5, 0.02) << "half-way through an ease-in-out of 0.35 s";
+    advance(0.2);
+    EXPECT_DOUBLE_EQ(auraOpacity(), 1);
+
+    advance(3);  // the glow ends inside an ease-out of 0.45 s
+    ASSERT_FALSE(vm->isSiriGlowActive.get());
+    const double leaving = auraOpacity();
+    EXPECT_GT(leaving, 0);
+    EXPECT_LT(leaving, 1);
+    advance(0.5);
+    EXPECT_EQ(view->layout().findId(QStringLiteral("assistant-aura")), nullptr) << "gone once faded";
+    EXPECT_FALSE(view->isAnimating());
+
+    // Turned off by the setting (no animation): it goes at once.
+    vm->triggerSiriGlow(3);
+    advance(0.5);
+    settings.setEnableSiriGlow(false);
+    EXPECT_EQ(view->layout().findId(QStringLiteral("assistant-aura")), nullptr);
+}
+
+// A style morph keeps its spring until it settles, whatever else is
+// published meanwhile (the track is republished every second while music
+// plays): the body follows the morph spring's own path, frame by frame.
+TEST_F(IslandContainerViewTest, AStyleMorphKeepsItsSpringThroughUnrelatedUpdates) {
+    ASSERT_NE(settings.morphSpring(), settings.collapseSpring());
+    const QSizeF from = view->currentSize();
+    settings.setStyle(IslandStyle::notch);
+    const QSizeF to = view->targetSize();
+    ASSERT_NE(from, to);
+    SpringMotion2 expected({from.width(), from.height()});
+    expected.setTarget({to.width(), to.height()}, settings.morphSpring());
+    const double frame = toSeconds(seconds(1.0 / 60));  // one frame per step
+    for (int i = 0; i < 120; ++i) {
+        advance(frame);
+        expected.step(frame);
+        if (i % 10 == 0) {
+            media.track = media.track.get();  // changes neither size nor outline
+            vm->hardwareNotchHeight = vm->hardwareNotchHeight.get();
+        }
+        EXPECT_NEAR(view->currentSize().width(), expected.value()[0], 1e-9) << i;
+        EXPECT_NEAR(view->currentSize().height(), expected.value()[1], 1e-9) << i;
+    }
+}
+
 TEST_F(IslandContainerViewTest, ContextMenu) {
-    auto items = view->contextMenu({});
+    const QPointF centre = body().frame.center();
+    auto items = view->contextMenu(centre);
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].title, QStringLiteral("Switch to MacBook Notch"));
     EXPECT_EQ(items[1].title, QStringLiteral("Disable Hover-to-Open"));
@@ -243,7 +375,9 @@ TEST_F(IslandContainerViewTest, ContextMenu) {
     items[3].action();
     EXPECT_EQ(settingsOpened, 1);
 
-    items = view->contextMenu({});
+    settle();
+    items = view->contextMenu(body().frame.center());
+    ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].title, QStringLiteral("Switch to Floating Island"));
     EXPECT_EQ(items[1].title, QStringLiteral("Enable Hover-to-Open"));
 }
@@ -308,6 +442,42 @@ TEST_F(IslandContainerViewTest, CompactMusicDrawsTheLiveMeterWhileTheStripIsOnSc
     vm->expand(A::media);
     settle();
     EXPECT_FALSE(view->mediaBars()->isShown()) << "hidden with the strip";
+}
+
+TEST_F(IslandContainerViewTest, TheCallStripsBarsFollowTheMeterWhileTheStripIsOnScreen) {
+    EXPECT_EQ(view->callBars(), nullptr);
+    LiveCallActivity call;
+    call.appName = QStringLiteral("Phone");
+    call.startDate = clock.now();
+    vm->activeCall = call;
+    vm->reconcileBaselineState();
+    settle();
+    ASSERT_TRUE(presentation().isCompact());
+    ASSERT_EQ(vm->primaryActivity(), A::call);
+    ASSERT_NE(view->callBars(), nullptr);
+    EXPECT_TRUE(view->callBars()->isShown());
+    EXPECT_EQ(capture.startCount, 1) << "showing the strip starts the meter";
+    capture.answerStart(true);
+    ASSERT_EQ(view->callBars()->variant(), WaveformView::Variant::live);
+
+    const std::vector<double> levels{0.9, 0.7, 0.5, 0.3, 0.2, 0.1};
+    spectrum.levels = levels;
+    advance(0.1);
+    const std::vector<double> expected = WaveformView::liveHeights(levels, 5, 12);
+    const std::vector<double> drawn = barHeightsIn(view->layout());
+    ASSERT_EQ(drawn.size(), expected.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_NEAR(drawn[i], expected[i], 1e-9) << i;
+
+    // A muted microphone rests the bars.
+    call.isMicMuted = true;
+    vm->activeCall = call;
+    scheduler.runUntilIdle();
+    EXPECT_EQ(barHeightsIn(view->layout()), std::vector<double>(5, WaveformView::kPausedBarHeight));
+
+    vm->activeCall = std::nullopt;
+    vm->reconcileBaselineState();
+    settle();
+    EXPECT_FALSE(view->callBars()->isShown()) << "hidden with the strip";
 }
 
 TEST_F(IslandContainerViewTest, StripSpringsMoveFromTheOldStateToTheNewAndSettle) {

@@ -139,17 +139,22 @@ ui::View CompactContentView::timer() const {
                  Text(t.formattedRemaining(), rounded(13, FontWeight::semibold, true)).foreground(orange));
 }
 
+CompactContentView::CallLook CompactContentView::callLook(const std::optional<LiveCallActivity>& call) {
+    const bool memo = call && call->isVoiceMemo;
+    return {systemColor(memo ? SystemColor::red : SystemColor::green),
+            memo ? QStringLiteral("waveform") : QStringLiteral("phone.fill"), !(call && call->isMicMuted)};
+}
+
 ui::View CompactContentView::call() const {
     const auto& record = viewModel.activeCall.get();
-    const bool memo = record && record->isVoiceMemo;
-    const Color tint = systemColor(memo ? SystemColor::red : SystemColor::green);
+    const CallLook look = callLook(record);
     const long long seconds = record ? elapsedSeconds(record->startDate, now) : 0;
     const View left = HStack(VAlign::center, 5,
-                             {Symbol(memo ? QStringLiteral("waveform") : QStringLiteral("phone.fill"), 11,
-                                     FontWeight::bold)
-                                  .foreground(tint),
-                              Text(callTime(seconds), rounded(12, FontWeight::semibold, true)).foreground(tint)});
-    return strip(left, levelBars(viewModel.settings, now, !(record && record->isMicMuted), tint, 5, 12));
+                             {Symbol(look.symbol, 11, FontWeight::bold).foreground(look.tint),
+                              Text(callTime(seconds), rounded(12, FontWeight::semibold, true)).foreground(look.tint)});
+    View bars = callBars ? callBars->body().id(QStringLiteral("level-bars"))
+                         : levelBars(viewModel.settings, now, look.barsPlaying, look.tint, 5, 12);
+    return strip(left, std::move(bars));
 }
 
 ui::View CompactContentView::screenRecording() const {

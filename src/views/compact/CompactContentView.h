@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/SettingsEnums.h"
+#include "model/LiveCallActivity.h"
 #include "model/LiveDownloadActivity.h"
 #include "ui/Color.h"
 #include "ui/Spring.h"
@@ -29,6 +30,8 @@ struct CompactContentView {
     // Owned by the host, which shows it only while the media strip is on
     // screen; without it the bars follow the simulated formula at now.
     const WaveformView* mediaBars = nullptr;
+    // The same for the call strip.
+    const WaveformView* callBars = nullptr;
     // The host's springs mid-flight: 1 playing, 0 paused; the download arc's
     // share. Unset means the value for the current state.
     std::optional<double> artworkPlayState = std::nullopt;
@@ -47,6 +50,15 @@ struct CompactContentView {
     static long long elapsedSeconds(const QDateTime& start, const QDateTime& tick);
     static QString callTime(long long seconds);       // "65:09"
     static QString recordingTime(long long seconds);  // "0:09"
+
+    // The call strip: red for a voice memo, else green; its bars rest while
+    // the microphone is muted. Without a call: green, bars playing.
+    struct CallLook {
+        Color tint;
+        QString symbol;
+        bool barsPlaying = true;
+    };
+    static CallLook callLook(const std::optional<LiveCallActivity>& call);
 
     struct DownloadLook {
         Color tint;

@@ -13,7 +13,11 @@
 #include <cmath>
 #include <memory>
 
+#include "media/AudioMonitor.h"
 #include "platform/linux/PulseAudioSystem.h"
+#include "support/FakeScriptRunner.h"
+#include "support/ManualScheduler.h"
+#include "support/SteppableExecutor.h"
 
 namespace nuvora::testing {
 namespace {
@@ -173,6 +177,41 @@ TEST_F(PulseAudioSystemTest, VolumeWritesKeepTheBalance) {
     ASSERT_TRUE(server_.pactl({QStringLiteral("set-sink-volume"), QStringLiteral("test_sink"), QStringLiteral("10%")}));
     EXPECT_TRUE(waitUntil([this] { return volumeIs(0.1f); }));
     EXPECT_EQ(levelCount_, 1);
+}
+
+// PulseAudio lets a sink go above 100 %: it reads above 1, the monitor reports
+// it once as 100 % and holding the boost is no change, poll after poll.
+TEST_F(PulseAudioSystemTest, ABoostedSinkIsReportedOnceAs100Percent) {
+    ASSERT_TRUE(server_.pactl({QStringLiteral("set-sink-volume"), QStringLiteral("test_sink"), QStringLiteral("50%")}));
+    ASSERT_TRUE(waitUntil([this] { return volumeIs(0.5f); }));
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    SteppableExecutor executor{scheduler};
+    FakeScriptRunner scripts;
+    AudioMonitor monitor(*audio_, scheduler, executor, scripts);
+    QStringList events;
+    monitor.onVolumeChanged = [&](float v, bool m) {
+        events << QStringLiteral("volume %1 muted %2").arg(double(v), 0, 'f', 2).arg(int(m));
+    };
+    const auto pollTwice = [&] {
+        QCoreApplication::processEvents();
+        scheduler.runUntilIdle();
+        for (int i = 0; i < 2; ++i) scheduler.advanceSeconds(AudioMonitor::pollInterval);
+    };
+
+    ASSERT_TRUE(server_.pactl({QStringLiteral("set-sink-volume"), QStringLiteral("test_sink"), QStringLiteral("130%")}));
+    ASSERT_TRUE(waitUntil([this] { return volumeIs(1.3f); }));
+    pollTwice();
+    pollTwice();
+    EXPECT_EQ(events, QStringList{QStringLiteral("volume 1.00 muted 0")});
+    EXPECT_FLOAT_EQ(monitor.volume, 1.0f);
+    EXPECT_TRUE(monitor.isBoosted());
+
+    ASSERT_TRUE(server_.pactl({QStringLiteral("set-sink-volume"), QStringLiteral("test_sink"), QStringLiteral("60%")}));
+    ASSERT_TRUE(waitUntil([this] { return volumeIs(0.6f); }));
+    pollTwice();
+    EXPECT_EQ(events, (QStringList{QStringLiteral("volume 1.00 muted 0"), QStringLiteral("volume 0.60 muted 0")}));
+    EXPECT_FALSE(monitor.isBoosted());
 }
 
 TEST_F(PulseAudioSystemTest, InputWritesReachTheDefaultSource) {
