@@ -5,11 +5,11 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
-#include <X11/keysym.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -94,10 +94,14 @@ private:
         return mask;
     }
 
-    // Where the key and the modifiers sit in the current mapping.
+    // The key's place, and where the modifiers sit in the current mapping. A
+    // place this keyboard does not have is no key at all.
     Registration resolve(int id, HotkeyKey key, HotkeyModifiers modifiers) const {
-        return Registration{id, key, modifiers, keycodesOf(symbols(), X11HotkeyBackend::keysymOf(key)),
-                            maskOf(modifiers), lockVariants(masks_.numLock)};
+        std::vector<xcb_keycode_t> keycodes;
+        const xcb_keycode_t code = X11HotkeyBackend::keycodeOf(key);
+        const xcb_setup_t* setup = xcb_get_setup(conn());
+        if (code >= setup->min_keycode && code <= setup->max_keycode) keycodes.push_back(code);
+        return Registration{id, key, modifiers, std::move(keycodes), maskOf(modifiers), lockVariants(masks_.numLock)};
     }
 
     static bool sameGrabs(const Registration& a, const Registration& b) {
@@ -121,13 +125,13 @@ private:
         return masks;
     }
 
-    // Grabs every key carrying the keysym; all or nothing.
+    // Grabs the key with every lock combination; all or nothing.
     bool grab(const Registration& r) { return grabKeys(conn(), root(), r.keycodes, grabMasks(r)); }
 
     void ungrab(const Registration& r) { ungrabKeys(conn(), root(), r.keycodes, grabMasks(r)); }
 
-    // After a keymap change the keys may sit on other keycodes and the locks
-    // on other modifiers: grab again what still can be had. The server also
+    // After a keymap change the keys stay where they are, but the locks and
+    // Alt may sit on other modifiers: grab again what still can be had. The server also
     // announces a change each time another keyboard starts typing, mostly with
     // nothing moved; grabs that stay the same are left alone, so no press
     // slips through a gap.
@@ -225,11 +229,16 @@ void X11HotkeyBackend::unregisterAll() { x_->removeAll(); }
 
 bool X11HotkeyBackend::isConnected() const { return x_->connected(); }
 
-std::uint32_t X11HotkeyBackend::keysymOf(HotkeyKey key) {
-    const auto index = static_cast<std::uint32_t>(key);
-    if (key <= HotkeyKey::z) return XK_a + index;
-    if (key <= HotkeyKey::digit9) return XK_0 + (index - static_cast<std::uint32_t>(HotkeyKey::digit0));
-    return XK_comma;
+std::uint8_t X11HotkeyBackend::keycodeOf(HotkeyKey key) {
+    // a to z, then 0 to 9, then the comma, as HotkeyKey orders them.
+    static constexpr std::uint8_t kPlaces[] = {
+        38, 56, 54, 40, 26, 41, 42, 43, 31, 44, 45, 46, 58,  // a b c d e f g h i j k l m
+        57, 32, 33, 24, 27, 39, 28, 30, 55, 25, 53, 29, 52,  // n o p q r s t u v w x y z
+        19, 10, 11, 12, 13, 14, 15, 16, 17, 18,              // 0 1 2 3 4 5 6 7 8 9
+        59,                                                  // ,
+    };
+    static_assert(std::size(kPlaces) == static_cast<std::size_t>(HotkeyKey::comma) + 1);
+    return kPlaces[static_cast<std::size_t>(key)];
 }
 
 }  // namespace nuvora

@@ -205,20 +205,24 @@ TEST_F(X11HotkeyBackendTest, UnregisteringGivesEveryCombinationBack) {
     EXPECT_EQ(fired, (std::vector<int>{3}));
 }
 
-TEST_F(X11HotkeyBackendTest, AKeyThatMovesToAnotherKeycodeIsGrabbedThere) {
+// The shortcut is the key's place: a layout that prints other letters there
+// (here A and Q trade places, as on a French keyboard, and the 5 moves away)
+// keeps every grab where it was.
+TEST_F(X11HotkeyBackendTest, ALayoutChangeKeepsTheKeysWhereTheyAre) {
     auto& b = makeBackend();
+    ASSERT_TRUE(b.registerHotkey(5, HotkeyKey::a, kControlAlt));
     ASSERT_TRUE(b.registerHotkey(7, HotkeyKey::digit5, kControlAlt));
+    const xcb_keycode_t a = keycode(XK_a);
+    const xcb_keycode_t q = keycode(XK_q);
+    const xcb_keycode_t five = keycode(XK_5);
 
     const xcb_setup_t* setup = xcb_get_setup(conn);
-    const xcb_keycode_t old = keycode(XK_5);
-    // A keycode with nothing on it takes the 5; the old one gets a Q.
     auto* mapping = xcb_get_keyboard_mapping_reply(
         conn,
         xcb_get_keyboard_mapping(conn, setup->min_keycode,
                                  static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
         nullptr);
     ASSERT_NE(mapping, nullptr);
-    ASSERT_GT(mapping->keysyms_per_keycode, 0);
     const int per = std::max<int>(mapping->keysyms_per_keycode, 1);
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(mapping);
     xcb_keycode_t spare = 0;
@@ -229,20 +233,25 @@ TEST_F(X11HotkeyBackendTest, AKeyThatMovesToAnotherKeycodeIsGrabbedThere) {
     }
     std::free(mapping);
     ASSERT_NE(spare, 0);
-    std::vector<xcb_keysym_t> five(static_cast<std::size_t>(per), XCB_NO_SYMBOL);
-    five.front() = XK_5;
-    std::vector<xcb_keysym_t> q(static_cast<std::size_t>(per), XCB_NO_SYMBOL);
-    q.front() = XK_q;
-    xcb_change_keyboard_mapping(conn, 1, spare, static_cast<std::uint8_t>(per), five.data());
-    xcb_change_keyboard_mapping(conn, 1, old, static_cast<std::uint8_t>(per), q.data());
+    const auto remap = [&](xcb_keycode_t code, xcb_keysym_t sym) {
+        std::vector<xcb_keysym_t> row(static_cast<std::size_t>(per), XCB_NO_SYMBOL);
+        row.front() = sym;
+        xcb_change_keyboard_mapping(conn, 1, code, static_cast<std::uint8_t>(per), row.data());
+    };
+    remap(a, XK_q);
+    remap(q, XK_a);
+    remap(spare, XK_5);
+    remap(five, XK_parenleft);
     xcb_flush(conn);
-
-    // The backend hears of the change; once the new grab is in, the old
-    // keycode is free for others.
-    ASSERT_TRUE(pumpUntil([&] { return grabFirst(old, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1); }));
-    chord(spare);
-    ASSERT_TRUE(pumpUntil([&] { return !fired.empty(); }));
-    EXPECT_EQ(fired, (std::vector<int>{7}));
+    chord(a);
+    chord(five, {}, 30);
+    // The presses reach the backend after the news of the new mapping.
+    ASSERT_TRUE(pumpUntil([&] { return fired.size() == 2; }));
+    EXPECT_EQ(fired, (std::vector<int>{5, 7}));
+    EXPECT_FALSE(grabFirst(a, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)) << "still ours";
+    EXPECT_FALSE(grabFirst(five, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)) << "still ours";
+    EXPECT_TRUE(grabFirst(q, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)) << "where the A is printed now";
+    EXPECT_TRUE(grabFirst(spare, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1)) << "where the 5 is printed now";
 }
 
 // The server repeats a held key as a release and a press; only the first
@@ -301,13 +310,16 @@ TEST(X11HotkeyBackendWithoutDisplayTest, EveryRegistrationFailsAndNothingFires) 
     EXPECT_EQ(count, 0);
 }
 
-TEST(X11HotkeyBackendKeysymTest, KeysAreTheirLegendsKeysyms) {
-    EXPECT_EQ(X11HotkeyBackend::keysymOf(HotkeyKey::a), std::uint32_t{XK_a});
-    EXPECT_EQ(X11HotkeyBackend::keysymOf(HotkeyKey::s), std::uint32_t{XK_s});
-    EXPECT_EQ(X11HotkeyBackend::keysymOf(HotkeyKey::z), std::uint32_t{XK_z});
-    EXPECT_EQ(X11HotkeyBackend::keysymOf(HotkeyKey::digit0), std::uint32_t{XK_0});
-    EXPECT_EQ(X11HotkeyBackend::keysymOf(HotkeyKey::digit5), std::uint32_t{XK_5});
-    EXPECT_EQ(X11HotkeyBackend::keysymOf(HotkeyKey::comma), std::uint32_t{XK_comma});
+// On a US keyboard (the X server's own default map) each key's place carries
+// its legend.
+TEST_F(X11HotkeyBackendTest, EachKeysPlaceCarriesItsLegendOnAUSKeyboard) {
+    for (int i = 0; i <= static_cast<int>(HotkeyKey::comma); ++i) {
+        const auto key = static_cast<HotkeyKey>(i);
+        xcb_keysym_t legend = XK_comma;
+        if (key <= HotkeyKey::z) legend = XK_a + static_cast<xcb_keysym_t>(i);
+        else if (key <= HotkeyKey::digit9) legend = XK_0 + static_cast<xcb_keysym_t>(i - static_cast<int>(HotkeyKey::digit0));
+        EXPECT_EQ(xcb_key_symbols_get_keysym(symbols, X11HotkeyBackend::keycodeOf(key), 0), legend) << i;
+    }
 }
 
 }  // namespace
