@@ -7,6 +7,7 @@ namespace nuvora {
 namespace {
 
 bool isTrue(const QString& v) { return v == QLatin1String("true") || v == QLatin1String("1"); }
+bool isFalse(const QString& v) { return v == QLatin1String("false") || v == QLatin1String("0"); }
 
 bool isSpace(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n'); }
 
@@ -50,6 +51,7 @@ std::optional<DesktopEntry> DesktopEntry::parse(const QByteArray& text) {
         else if (key == QLatin1String("StartupWMClass")) entry.startupWMClass = value;
         else if (key == QLatin1String("Hidden")) entry.hidden = isTrue(value);
         else if (key == QLatin1String("Terminal")) entry.terminal = isTrue(value);
+        else if (key == QLatin1String("X-GNOME-Autostart-enabled")) entry.autostartEnabled = !isFalse(value);
     }
     if (!sawGroup) return std::nullopt;
     return entry;

@@ -19,6 +19,9 @@ struct DesktopEntry {
     QString startupWMClass;
     bool hidden = false;
     bool terminal = false;
+    // X-GNOME-Autostart-enabled: GNOME's tools switch an autostart entry off
+    // with false instead of Hidden.
+    bool autostartEnabled = true;
 
     // Nothing when the file cannot be read or has no [Desktop Entry] group.
     static std::optional<DesktopEntry> read(const QString& path);

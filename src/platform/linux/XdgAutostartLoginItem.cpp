@@ -1,10 +1,10 @@
 #include "platform/linux/XdgAutostartLoginItem.h"
+#include "platform/linux/DesktopEntry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
 
 namespace nuvora {
 
@@ -30,24 +30,9 @@ QString XdgAutostartLoginItem::execValue(const QString& program) {
 }
 
 LoginItem::Status XdgAutostartLoginItem::status() const {
-    QFile file(entryPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return Status::notRegistered;
-    QTextStream in(&file);
-    bool inMainGroup = false;
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(u'[')) {
-            inMainGroup = line == QStringLiteral("[Desktop Entry]");
-            continue;
-        }
-        if (!inMainGroup) continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0) continue;
-        if (line.left(eq).trimmed() == QStringLiteral("Hidden") &&
-            line.mid(eq + 1).trimmed() == QStringLiteral("true")) {
-            return Status::notRegistered;
-        }
-    }
+    // Off when switched off either way: the standard Hidden, or GNOME's own key.
+    const std::optional<DesktopEntry> entry = DesktopEntry::read(entryPath());
+    if (!entry || entry->hidden || !entry->autostartEnabled) return Status::notRegistered;
     return Status::enabled;
 }
 
@@ -70,6 +55,7 @@ std::optional<QString> XdgAutostartLoginItem::registerItem() {
                               "Exec=%1\n"
                               "Icon=nuvora-island\n"
                               "Terminal=false\n"
+                              "Hidden=false\n"
                               "X-GNOME-Autostart-enabled=true\n")
                               .arg(execValue(executable_));
     file.write(entry.toUtf8());

@@ -7,7 +7,8 @@
 namespace nuvora {
 
 // The login item as an XDG autostart entry: enabled while our entry exists in
-// the autostart folder and is not marked hidden.
+// the autostart folder and is switched off neither by Hidden=true nor by
+// X-GNOME-Autostart-enabled=false. Enabling writes both keys, agreeing.
 class XdgAutostartLoginItem final : public LoginItem {
 public:
     // configDir: the user's config folder ($XDG_CONFIG_HOME); executable: the

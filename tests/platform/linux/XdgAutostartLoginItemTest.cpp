@@ -36,15 +36,40 @@ TEST(XdgAutostartLoginItemTest, EnablingWritesTheEntryAndDisablingRemovesIt) {
     EXPECT_TRUE(log.lines.isEmpty());
 }
 
-TEST(XdgAutostartLoginItemTest, HiddenEntryCountsAsOff) {
-    QTemporaryDir config;
-    QDir().mkpath(config.path() + QStringLiteral("/autostart"));
-    QFile f(config.path() + QStringLiteral("/autostart/nuvora-island.desktop"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Desktop Entry]\nType=Application\nExec=x\nHidden = true\n");
-    f.close();
-    XdgAutostartLoginItem item(config.path(), QStringLiteral("/usr/bin/nuvora-island"));
-    EXPECT_EQ(item.status(), LoginItem::Status::notRegistered);
+// An entry switched off either way reads as off: the standard Hidden key, or
+// GNOME's own key, which its tools write instead.
+TEST(XdgAutostartLoginItemTest, AnEntrySwitchedOffEitherWayCountsAsOff) {
+    const struct {
+        const char* keys;
+        bool on;
+    } cases[] = {
+        {"", true},
+        {"Hidden = true\n", false},
+        {"Hidden=false\n", true},
+        {"X-GNOME-Autostart-enabled=false\n", false},
+        {"X-GNOME-Autostart-enabled=true\n", true},
+        {"Hidden=false\nX-GNOME-Autostart-enabled=false\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        QTemporaryDir config;
+        QDir().mkpath(config.path() + QStringLiteral("/autostart"));
+        QFile f(config.path() + QStringLiteral("/autostart/nuvora-island.desktop"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[Desktop Entry]\nType=Application\nExec=x\n") + c.keys);
+        f.close();
+        XdgAutostartLoginItem item(config.path(), QStringLiteral("/usr/bin/nuvora-island"));
+        EXPECT_EQ(item.status() == LoginItem::Status::enabled, c.on);
+
+        if (c.on) continue;
+        // Switched on from the settings, the entry is rewritten with both keys agreeing.
+        FakeLogSink log;
+        LaunchAtLoginService service(item, log);
+        EXPECT_TRUE(service.setEnabled(true));
+        const QByteArray entry = readAll(item.entryPath());
+        EXPECT_TRUE(entry.contains("\nHidden=false\n"));
+        EXPECT_TRUE(entry.contains("\nX-GNOME-Autostart-enabled=true\n"));
+    }
 }
 
 TEST(XdgAutostartLoginItemTest, ExecValueQuotesAndEscapesThePath) {
