@@ -17,6 +17,7 @@
 #include "model/AppSettings.h"
 #include "widgets/MinimalPalette.h"
 #include "ui/Fonts.h"
+#include "ui/Shapes.h"
 #include "ui/Symbols.h"
 
 namespace nuvora {
@@ -65,11 +66,9 @@ private:
     MinimalPalette lightPalette_{true};
 };
 
-QPainterPath roundedPath(const QRectF& rect, double radius) {
-    QPainterPath path;
-    path.addRoundedRect(rect, radius, radius);
-    return path;
-}
+// The track, the segments, the toggle and their shadows and focus rings all
+// have continuous corners.
+QPainterPath roundedPath(const QRectF& rect, double radius) { return ui::shapes::continuousRoundedRect(rect, radius); }
 
 void fillAndStroke(QPainter& p, const QRectF& rect, double radius, const Color& fill, const Color& stroke) {
     const QPainterPath path = roundedPath(rect, radius);

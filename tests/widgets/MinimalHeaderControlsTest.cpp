@@ -3,10 +3,13 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "model/AppSettings.h"
 #include "widgets/MinimalHeaderControls.h"
@@ -14,6 +17,7 @@
 #include "support/ManualClock.h"
 #include "support/ManualScheduler.h"
 #include "ui/Fonts.h"
+#include "ui/Shapes.h"
 
 namespace nuvora {
 namespace {
@@ -191,6 +195,59 @@ TEST_F(MinimalHeaderControlsTest, PaintsInTheColoursOfTheLook) {
     click(controls.toggleRect());
     scheduler.advanceSeconds(0.3);
     EXPECT_NEAR(toggleFillRed(controls), 240, 3);  // panel2, light
+}
+
+constexpr int kRatio = 16;  // pixels a point, for the corners' pictures
+
+// Pixels of the top-left corner's box that the fill covers (the faint
+// outline line alone stays far below the threshold).
+int cornerPixels(const QImage& image, const QRectF& rect) {
+    int covered = 0;
+    for (int y = static_cast<int>(rect.top() * kRatio); y < static_cast<int>((rect.top() + 12) * kRatio); ++y) {
+        for (int x = static_cast<int>(rect.left() * kRatio); x < static_cast<int>((rect.left() + 12) * kRatio); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 128) ++covered;
+        }
+    }
+    return covered;
+}
+
+QImage corners(const QSize& size, const std::function<void(QPainter&)>& draw) {
+    QImage image(size * kRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(kRatio);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    draw(p);
+    return image;
+}
+
+// The segment track and the toggle have continuous corners (they ease into
+// the straight edges), not quarter circles: the corner covers what a
+// continuous corner covers.
+TEST_F(MinimalHeaderControlsTest, TheTrackAndTheToggleHaveContinuousCorners) {
+    controls.resize(controls.sizeHint());
+    QImage drawn(controls.size() * kRatio, QImage::Format_ARGB32_Premultiplied);
+    drawn.setDevicePixelRatio(kRatio);
+    drawn.fill(Qt::transparent);
+    controls.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);  // no window background
+    for (const QRectF& rect : {controls.segmentTrackRect(), controls.toggleRect()}) {
+        // Filled and outlined as the dark look does it, so the edges blend alike.
+        const auto outlined = [&](const QPainterPath& path) {
+            return corners(controls.size(), [&](QPainter& p) {
+                p.fillPath(path, Qt::black);
+                p.strokePath(path, QPen(QColor::fromRgbF(1, 1, 1, 0.08f), 1));
+            });
+        };
+        QPainterPath quarterCircles;
+        quarterCircles.addRoundedRect(rect, 7.5, 7.5);
+        const QImage continuous = outlined(ui::shapes::continuousRoundedRect(rect, 7.5));
+        const QImage circular = outlined(quarterCircles);
+        const int wanted = cornerPixels(continuous, rect);
+        const int quarterCircle = cornerPixels(circular, rect);
+        ASSERT_GT(std::abs(wanted - quarterCircle), 100) << "the two corners differ enough to tell";
+        EXPECT_LT(std::abs(cornerPixels(drawn, rect) - wanted), std::abs(wanted - quarterCircle) / 4)
+            << "drawn " << cornerPixels(drawn, rect) << ", continuous " << wanted << ", circular " << quarterCircle;
+    }
 }
 
 }  // namespace
