@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <optional>
 
 #include "support/IslandViewModelFixture.h"
@@ -420,6 +422,23 @@ TEST_F(IslandViewModelEventsTest, AssistantGlowFollowsItsSetting) {
     privacy.isSiriActive = true;
     scheduler.runUntilIdle();
     EXPECT_TRUE(vm->isSiriGlowActive.get());
+}
+
+// A partial file in the download folder makes the download a live activity,
+// with the feedback of a new download; the record going clears it again.
+TEST_F(IslandViewModelEventsTest, DownloadsBecomeTheDownloadActivity) {
+    QFile part(downloadsFolder.filePath(QStringLiteral("film.mkv.part")));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write("0123456789");
+    part.close();
+    downloadsWatch.fire();
+    scheduler.runUntilIdle();
+    EXPECT_EQ(hapticCount(), 1);
+    EXPECT_EQ(vm->activeActivities(), std::vector<ActiveLiveActivity>{ActiveLiveActivity::download});
+    EXPECT_TRUE(presentation().isCompact());
+    download.dismiss();
+    scheduler.runUntilIdle();
+    EXPECT_TRUE(vm->activeActivities().empty());
 }
 
 TEST_F(IslandViewModelEventsTest, CallbacksOutlivingTheViewModelDoNothing) {

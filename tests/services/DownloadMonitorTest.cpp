@@ -373,6 +373,15 @@ TEST_F(DownloadMonitorTest, SearchHitsScanTheirOwnFolder) {
     write(QStringLiteral("near.bin.part"), 100, 0, other);
     advance(DownloadMonitor::kActivePollSeconds);
     EXPECT_NEAR(shown().progress, 0.16, 1e-9);
+
+    // A hit on the path the user cancelled is passed over.
+    const QString near = QDir(other).filePath(QStringLiteral("near.bin.part"));
+    monitor->cancelDownload();
+    advance(0.1);
+    query.hits = {{near, clock.now()}};
+    query.update();
+    EXPECT_TRUE(shown().isCancelled);
+    EXPECT_FALSE(QFile::exists(near));
 }
 
 TEST_F(DownloadMonitorTest, ProgressAttributeRules) {
