@@ -1,6 +1,9 @@
 #include "app/StatusItemController.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QObject>
 #include <QKeySequence>
 #include <QPainter>
 #include <QPalette>
@@ -22,15 +25,32 @@ bool containsPoint(const QRectF& r, const QPointF& p) {
     return p.x() >= r.left() && p.x() < r.right() && p.y() >= r.top() && p.y() < r.bottom();
 }
 
+// Calls back when the application's palette changes (a new desktop theme).
+class PaletteWatcher final : public QObject {
+public:
+    explicit PaletteWatcher(std::function<void()> changed) : changed_(std::move(changed)) {
+        if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) changed_();
+        return false;
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
 }  // namespace
 
 StatusItemController::StatusItemController(StatusTray& tray, Screens& screens, Actions actions)
     : header_(std::make_unique<CompactMenuBarHeaderView>(std::move(actions.onMusic), std::move(actions.onClipboard),
                                                          std::move(actions.onDropShelf),
                                                          std::move(actions.onTimer))),
-      screens_(screens) {
+      tray_(tray),
+      screens_(screens),
+      iconColour_(iconColour(tray)) {
     StatusItemSetup setup;
-    setup.icon = icon();
+    setup.icon = icon(iconColour_);
     setup.toolTip = QString::fromLatin1(kToolTip);
     setup.menu = {
         {QStringLiteral("Settings"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Comma), std::move(actions.openSettings)},
@@ -38,9 +58,24 @@ StatusItemController::StatusItemController(StatusTray& tray, Screens& screens, A
     };
     setup.onTrigger = [this] { showHeader(); };
     item_ = tray.addItem(std::move(setup));
+    trayColors_ = tray.colorsChanged.connect([this] { refreshIcon(); });
+    paletteWatcher_ = std::make_unique<PaletteWatcher>([this] { refreshIcon(); });
+}
+
+void StatusItemController::refreshIcon() {
+    const QColor colour = iconColour(tray_);
+    if (colour == iconColour_) return;
+    iconColour_ = colour;
+    item_->setIcon(icon(colour));
+}
+
+QColor StatusItemController::iconColour(const StatusTray& tray) {
+    return tray.symbolicColor().value_or(QGuiApplication::palette().color(QPalette::WindowText));
 }
 
 StatusItemController::~StatusItemController() {
+    paletteWatcher_.reset();
+    trayColors_.reset();
     item_.reset();
     header_.reset();
 }
@@ -53,9 +88,8 @@ void StatusItemController::showHeader() {
 
 void StatusItemController::closeMenu() { header_->hide(); }
 
-QIcon StatusItemController::icon() {
+QIcon StatusItemController::icon(const QColor& colour) {
     QIcon result;
-    const QColor colour = QGuiApplication::palette().color(QPalette::WindowText);
     for (const int side : {16, 22, 32, 48, 64}) {
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);

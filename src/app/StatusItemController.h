@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QIcon>
+#include <QObject>
 #include <QPointF>
 #include <QSizeF>
 
 #include <functional>
 #include <memory>
+
+#include "base/Signal.h"
 
 namespace nuvora {
 
@@ -45,15 +48,25 @@ public:
     CompactMenuBarHeaderView& header() const { return *header_; }
     StatusItem& item() const { return *item_; }
 
-    // The capsule symbol in the desktop's text colour, as tray icons are drawn.
-    static QIcon icon();
+    // The capsule symbol in one colour, as tray icons are drawn.
+    static QIcon icon(const QColor& colour);
+    // The icon's colour: the tray's own for symbolic icons where the desktop
+    // says, else the text colour of the application's palette.
+    static QColor iconColour(const StatusTray& tray);
     // Top left of the header for a pointer; the screen under it bounds it.
     static QPointF headerOrigin(const Screens& screens, const QSizeF& size);
 
 private:
+    // Drawn again when the palette or the tray's colours change.
+    void refreshIcon();
+
     std::unique_ptr<CompactMenuBarHeaderView> header_;
     std::unique_ptr<StatusItem> item_;
+    StatusTray& tray_;
     Screens& screens_;
+    QColor iconColour_;
+    Connection trayColors_;
+    std::unique_ptr<QObject> paletteWatcher_;
 };
 
 }  // namespace nuvora

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QKeySequence>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include "base/Signal.h"
 
 namespace nuvora {
 
@@ -28,6 +32,7 @@ struct StatusItemSetup {
 class StatusItem {
 public:
     virtual ~StatusItem() = default;
+    virtual void setIcon(const QIcon& icon) = 0;
 };
 
 // The desktop's tray (the notification area).
@@ -38,6 +43,12 @@ public:
     // until one appears.
     virtual bool isAvailable() const = 0;
     virtual std::unique_ptr<StatusItem> addItem(StatusItemSetup setup) = 0;
+    // The colour the tray asks one-colour (symbolic) icons to be drawn in, so
+    // they read on its background; nothing where the desktop does not say.
+    virtual std::optional<QColor> symbolicColor() const = 0;
+
+    // symbolicColor() changed.
+    Signal<> colorsChanged;
 };
 
 }  // namespace nuvora

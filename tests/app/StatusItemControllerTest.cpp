@@ -1,4 +1,6 @@
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QPixmap>
 
 #include <gtest/gtest.h>
@@ -106,7 +108,7 @@ TEST(StatusItemControllerTest, TheItemLivesExactlyAsLongAsTheController) {
 }
 
 TEST(StatusItemControllerTest, TheIconIsTheCapsuleAtTraySizes) {
-    const QIcon icon = StatusItemController::icon();
+    const QIcon icon = StatusItemController::icon(Qt::black);
     ASSERT_FALSE(icon.isNull());
     EXPECT_FALSE(icon.availableSizes().isEmpty());
     const QImage image = icon.pixmap(QSize(32, 32)).toImage();
@@ -115,6 +117,58 @@ TEST(StatusItemControllerTest, TheIconIsTheCapsuleAtTraySizes) {
         for (int x = 0; x < image.width() && !drawn; ++x) drawn = qAlpha(image.pixel(x, y)) > 0;
     }
     EXPECT_TRUE(drawn);
+}
+
+// The capsule's colour, read where the symbol is solid.
+QColor iconColourOf(const QIcon& icon) {
+    const QImage image = icon.pixmap(QSize(32, 32)).toImage();
+    QColor best;
+    int alpha = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() > alpha) {
+                alpha = c.alpha();
+                best = c;
+            }
+        }
+    }
+    best.setAlpha(255);
+    return best;
+}
+
+// The icon is drawn in the tray's colour for symbolic icons where the desktop
+// gives one, else in the palette's text colour, and follows both.
+TEST(StatusItemControllerTest, TheIconFollowsTheTraysColourAndThePalette) {
+    const QPalette original = QGuiApplication::palette();
+    QPalette dark = original;
+    dark.setColor(QPalette::WindowText, QColor(20, 20, 20));
+    QGuiApplication::setPalette(dark);
+    FakeScreens screens;
+    FakeStatusTray tray;
+    StatusItemController controller(tray, screens, {});
+    FakeStatusTray::Item& item = *tray.current();
+    EXPECT_EQ(iconColourOf(item.setup.icon), QColor(20, 20, 20));
+
+    // A theme change brings a light text colour.
+    QPalette light = original;
+    light.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    QGuiApplication::setPalette(light);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(iconColourOf(item.setup.icon), QColor(240, 240, 240));
+
+    // The tray says what it wants: that wins; when it stops saying, the palette again.
+    tray.setSymbolicColor(QColor(255, 0, 0));
+    EXPECT_EQ(iconColourOf(item.setup.icon), QColor(255, 0, 0));
+    QGuiApplication::setPalette(dark);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(iconColourOf(item.setup.icon), QColor(255, 0, 0));
+    tray.setSymbolicColor(std::nullopt);
+    EXPECT_EQ(iconColourOf(item.setup.icon), QColor(20, 20, 20));
+    const int changes = item.iconChanges;
+    tray.setSymbolicColor(std::nullopt);
+    EXPECT_EQ(item.iconChanges, changes) << "redrawn only when the colour changes";
+    QGuiApplication::setPalette(original);
 }
 
 }  // namespace

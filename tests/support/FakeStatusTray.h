@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <algorithm>
@@ -19,6 +20,10 @@ public:
             tray_.live.push_back(this);
         }
         ~Item() override { std::erase(tray_.live, this); }
+        void setIcon(const QIcon& icon) override {
+            setup.icon = icon;
+            ++iconChanges;
+        }
 
         // The primary click.
         void click() const {
@@ -36,6 +41,7 @@ public:
         }
 
         StatusItemSetup setup;
+        int iconChanges = 0;
 
     private:
         FakeStatusTray& tray_;
@@ -46,11 +52,18 @@ public:
         ++addedCount;
         return std::make_unique<Item>(*this, std::move(setup));
     }
+    std::optional<QColor> symbolicColor() const override { return symbolic; }
+    // Sets the tray's colour as a desktop would, and says so.
+    void setSymbolicColor(std::optional<QColor> colour) {
+        symbolic = colour;
+        colorsChanged.notify();
+    }
 
     // The item shown now, if exactly one is.
     Item* current() const { return live.size() == 1 ? live.front() : nullptr; }
 
     bool available = true;
+    std::optional<QColor> symbolic;
     int addedCount = 0;
     std::vector<Item*> live;  // items not yet removed, oldest first
 };

@@ -35,6 +35,17 @@ QtStatusItem::~QtStatusItem() {
     icon_.reset();
 }
 
+void QtStatusItem::setIcon(const QIcon& icon) {
+    setup_.icon = icon;
+    icon_->setIcon(icon);
+}
+
+QtStatusTray::QtStatusTray(const QString& displayName) : colors_(displayName) {
+    colorsListener_ = colors_.changed.connect([this] { colorsChanged.notify(); });
+}
+
+std::optional<QColor> QtStatusTray::symbolicColor() const { return colors_.foreground(); }
+
 bool QtStatusTray::isAvailable() const { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
 std::unique_ptr<StatusItem> QtStatusTray::addItem(StatusItemSetup setup) {

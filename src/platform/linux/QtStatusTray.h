@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/StatusTray.h"
+#include "platform/linux/X11SystemTrayColors.h"
 
 class QMenu;
 class QSystemTrayIcon;
@@ -18,6 +19,8 @@ public:
     QtStatusItem(const QtStatusItem&) = delete;
     QtStatusItem& operator=(const QtStatusItem&) = delete;
 
+    void setIcon(const QIcon& icon) override;
+
     QSystemTrayIcon& trayIcon() const { return *icon_; }
     QMenu& menu() const { return *menu_; }
 
@@ -27,10 +30,19 @@ private:
     std::unique_ptr<QSystemTrayIcon> icon_;  // declared last: gone before the menu it shows
 };
 
+// The tray's symbolic colour is the one an X11 tray manager announces.
 class QtStatusTray final : public StatusTray {
 public:
+    // displayName: the X display, empty for $DISPLAY.
+    explicit QtStatusTray(const QString& displayName = {});
+
     bool isAvailable() const override;
     std::unique_ptr<StatusItem> addItem(StatusItemSetup setup) override;
+    std::optional<QColor> symbolicColor() const override;
+
+private:
+    X11SystemTrayColors colors_;
+    Connection colorsListener_;
 };
 
 }  // namespace nuvora
