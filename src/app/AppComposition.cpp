@@ -136,11 +136,16 @@ void AppComposition::registerHotkeys() {
 IslandViewModel& AppComposition::viewModel() {
     if (viewModel_) return *viewModel_;
     // The services the view model reads, in the order it takes them.
-    MediaMonitor& media = make(media_, MediaMonitor::Dependencies{
-                                           *settings_, scheduler_, clock_, executor_, *platform_.scripts,
-                                           *platform_.playerNotifications, *platform_.runningApps,
-                                           *platform_.mediaRemote, *platform_.mediaKeyPoster, *platform_.workspace,
-                                           *platform_.accessibility, QDir::homePath()});
+    MediaMonitor& media = make(
+        media_, MediaMonitor::Dependencies{
+                    *settings_, scheduler_, clock_, executor_, *platform_.scripts, *platform_.playerNotifications,
+                    *platform_.runningApps, *platform_.mediaRemote, *platform_.mediaKeyPoster, *platform_.workspace,
+                    *platform_.accessibility, QDir::homePath(), *platform_.outputState,
+                    // The meter is built right after; until then it reads as not capturing.
+                    [this]() -> MediaMonitor::LevelMeterReading {
+                        if (!spectrum_) return {};
+                        return {spectrum_->isCapturing.get(), spectrum_->captureStartTime(), spectrum_->currentRMS()};
+                    }});
     AudioMonitor& audio = make(audio_, *platform_.audio, scheduler_, executor_, *platform_.scripts);
     make(spectrum_, *platform_.capture, clock_);
     BrightnessMonitor& brightness = make(brightness_, *platform_.backlight, *platform_.brightnessKeys, scheduler_, executor_);

@@ -55,7 +55,10 @@ MediaMonitor::MediaMonitor(const Dependencies& d)
       keys_(d.keys),
       workspace_(d.workspace),
       accessibility_(d.accessibility),
-      homePath_(d.homePath) {
+      homePath_(d.homePath),
+      device_(d.device),
+      meter_(d.meter),
+      web_(d.web) {
     setupDistributedNotifications();
     setupAppTerminationObserver();
     startPositionTicker();
@@ -216,64 +219,5 @@ void MediaMonitor::clearTrackState() {
     activeAudioStreak_ = 0;
 }
 
-// The live position and artwork come with the artwork lookups.
-void MediaMonitor::fetchLivePositionAndArtwork(const QString&) {}
-
-// MARK: - The universal poll
-
-void MediaMonitor::refreshUniversalAudioState() {
-    if (isPolling_) return;
-    isPolling_ = true;
-
-    const std::vector<RunningApp> running = apps_.runningApplications();
-    const MusicSourceFilter filter = settings_.musicSource();
-    auto isRunning = [&running](const QString& id) {
-        return std::any_of(running.begin(), running.end(), [&id](const RunningApp& a) { return a.bundleID == id; });
-    };
-
-    const MediaTrack& current = track.get();
-    const QString& source = activeSourceBundleID.get();
-    if (!current.isDemo && !current.title.isEmpty() && !source.isEmpty() && !isRunning(source)) clearTrackState();
-
-    const bool spotifyRunning =
-        (filter == MusicSourceFilter::all || filter == MusicSourceFilter::spotify) && isRunning(kSpotifyID);
-    const bool musicRunning =
-        (filter == MusicSourceFilter::all || filter == MusicSourceFilter::appleMusic) && isRunning(kMusicID);
-
-    struct Found {
-        QString bundleID;
-        std::optional<MediaTrack> track;
-    };
-    executor_.run(
-        TaskPriority::utility,
-        [this, spotifyRunning, musicRunning]() -> Found {
-            if (spotifyRunning) {
-                if (auto t = querySpotify(); t && t->isPlaying) return {kSpotifyID, std::move(t)};
-            }
-            if (musicRunning) {
-                if (auto t = queryAppleMusic(); t && t->isPlaying) return {kMusicID, std::move(t)};
-            }
-            return {};
-        },
-        life_.guard([this](Found found) {
-            if (found.track) {
-                activeSourceBundleID = found.bundleID;
-                applyQueriedTrack(std::move(*found.track));
-            } else {
-                // Nothing found and no sound known to be playing: a track of a
-                // source that cannot tell of its own pause is marked paused.
-                const MediaTrack& now = track.get();
-                if (!now.isDemo && now.isPlaying && now.sourceApp != kSpotify && now.sourceApp != kMusic &&
-                    now.sourceApp != QLatin1String("Apple Music")) {
-                    MediaTrack paused = now;
-                    paused.isPlaying = false;
-                    track = std::move(paused);
-                }
-            }
-            finishPoll();
-        }));
-}
-
-void MediaMonitor::finishPoll() { isPolling_ = false; }
 
 }  // namespace nuvora

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QVariantMap>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,6 +22,7 @@
 namespace nuvora {
 
 class AccessibilityElement;
+class AudioDeviceState;
 class AccessibilityTree;
 class AppSettings;
 class Clock;
@@ -67,6 +71,49 @@ public:
         std::optional<QString> thumbnailURL;
     };
 
+    struct LevelMeterReading {
+        bool isCapturing = false;
+        Duration captureStartTime{};  // on the clock's monotonic time
+        float currentRMS = 0;
+    };
+
+    // The poll's reading of whether sound really plays.
+    struct AudioActivityInputs {
+        bool captureWarm = false;
+        bool grace = false;
+        bool deviceRunning = false;
+        bool audible = false;
+        bool silent = false;
+        bool trackPlaying = false;
+        bool userPaused = false;
+        bool pastCooldown = false;
+        int silentPollCount = 0;
+        int activeAudioStreak = 0;
+    };
+    struct AudioActivity {
+        bool active = false;
+        int silentPollCount = 0;
+        int activeAudioStreak = 0;
+        bool releaseUserPause = false;
+        friend bool operator==(const AudioActivity&, const AudioActivity&) = default;
+    };
+    static AudioActivity decideAudioActivity(const AudioActivityInputs& in);
+
+    // Where the lookups go; tests point them at a server of their own.
+    struct WebAddresses {
+        QString youTubeOEmbed = QStringLiteral("https://www.youtube.com");
+        QString youTubeThumbnails = QStringLiteral("https://i.ytimg.com");
+        QString youTubeWatch = QStringLiteral("https://www.youtube.com");
+        QString iTunesSearch = QStringLiteral("https://itunes.apple.com");
+        int lookupTimeoutMs = 4000;
+        int downloadTimeoutMs = 60000;
+    };
+
+    struct ITunesMetadata {
+        std::optional<QImage> artwork;
+        std::optional<QString> artist;
+    };
+
     struct Dependencies {
         AppSettings& settings;
         Scheduler& scheduler;
@@ -80,6 +127,10 @@ public:
         Workspace& workspace;
         AccessibilityTree& accessibility;
         QString homePath;  // where the SimpMusic library lives
+        AudioDeviceState& device;
+        // What the system-audio level meter reads now.
+        std::function<LevelMeterReading()> meter;
+        WebAddresses web = {};
     };
 
     explicit MediaMonitor(const Dependencies& d);
@@ -124,6 +175,21 @@ public:
     AccessibilityTrack readTrackFromAccessibility(qint64 pid, const QString& appName) const;
     std::optional<LibrarySong> querySimpMusicDatabase() const;
 
+    // Lookups: no shared state, any thread. answered (when given) tells
+    // whether the service replied at all, so a reply without a result can be
+    // told from a failed transfer.
+    std::optional<QString> fetchYouTubeOEmbedAuthor(const QString& videoID, bool* answered = nullptr) const;
+    std::optional<ITunesMetadata> fetchITunesMetadata(const QString& title, const QString& artist,
+                                                      bool* answered = nullptr) const;
+    std::optional<QImage> fetchYouTubeThumbnail(const QString& videoID) const;
+    // An image from an address: downloaded, or read when it names a local file.
+    std::optional<QImage> fetchImage(const QString& address) const;
+    static std::optional<Color> extractVibrantAccentColor(const QImage& image);
+    static QString lookupKey(const QString& title, const QString& artist) { return title + QLatin1Char('|') + artist; }
+    static QString iTunesSearchTerm(const QString& title, const QString& artist);
+    static QString cleanChannelName(const QString& name);
+    static QString musicArtworkScript(const QString& path);
+
     // The pure parts, public for their tables.
     static QString spotifyQueryScript();
     static QString musicQueryScript();
@@ -150,6 +216,7 @@ public:
     Duration pauseCooldownUntil() const { return pauseCooldownUntil_; }
     Duration trackSwitchGraceUntil() const { return trackSwitchGraceUntil_; }
     int activeAudioStreak() const { return activeAudioStreak_; }
+    int silentPollCount() const { return silentPollCount_; }
 
     // Earlier than any time the clock gives.
     static constexpr Duration kDistantPast = Duration(std::numeric_limits<Duration::rep>::min() / 4);
@@ -169,7 +236,24 @@ private:
     bool playerAllowed(const QString& bundleID) const;
     std::optional<QString> scriptedPlayerName() const;
     void runPlayerScript(QString script);
+    struct OtherPlayer {
+        KnownMediaApp row;
+        qint64 processID = 0;
+    };
+    struct PollFind {
+        QString bundleID;
+        std::optional<MediaTrack> track;
+        std::optional<BrowserMedia> tab;
+    };
+    void browserStep(BrowserMedia tab);
+    void otherPlayerStep(const OtherPlayer& other, bool audioActive);
+    void startOtherPlayerArtworkTask(std::optional<QString> thumbnail, QString title, QString displayName,
+                                     QString artist, QString key);
+    // The caches hold at most this many entries; a store into a full one empties it first.
+    template <class V>
+    static void storeBounded(std::map<QString, V>& cache, const QString& key, V value);
     void finishPoll();
+    void nothingFound(bool audioActive);
     AccessibilityTrack readBottomBar(const AccessibilityElement& window, const QString& appName) const;
     std::shared_ptr<AccessibilityElement> windowOf(qint64 pid) const;
 
@@ -185,6 +269,16 @@ private:
     Workspace& workspace_;
     AccessibilityTree& accessibility_;
     QString homePath_;
+    AudioDeviceState& device_;
+    std::function<LevelMeterReading()> meter_;
+    WebAddresses web_;
+
+    std::map<QString, QString> cachedYouTubeArtist_;
+    std::map<QString, QImage> cachedITunesArtwork_;
+    std::map<QString, QString> cachedITunesArtist_;
+    // Lookups the services answered without a result, so they are not asked
+    // again every second for the same track.
+    std::map<QString, bool> lookupMisses_;
 
     int silentPollCount_ = 0;
     int activeAudioStreak_ = 0;

@@ -3,8 +3,17 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace nuvora {
+
+// What a player tells of its current track.
+struct RemoteTrack {
+    QString title;
+    QString artist;                    // may be empty
+    std::optional<double> duration;    // seconds
+    QString artworkURL;                // may be empty
+};
 
 // The desktop's media-control service. A source is the identifier of the
 // application whose player is meant; with none, or when that application has
@@ -19,6 +28,8 @@ public:
     virtual bool setElapsedTime(double seconds, const QString& source) = 0;
     // Brings the source's own player window forward; false when it cannot.
     virtual bool raise(const QString& source) = 0;
+    // The track of the source's own player; nothing when it has none.
+    virtual std::optional<RemoteTrack> nowPlaying(const QString& source) = 0;
 };
 
 }  // namespace nuvora

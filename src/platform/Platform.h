@@ -7,6 +7,7 @@
 #include "platform/ActivitySensor.h"
 #include "platform/AppPresence.h"
 #include "platform/AudioCapture.h"
+#include "platform/AudioDeviceState.h"
 #include "platform/AudioSystem.h"
 #include "platform/BacklightDevice.h"
 #include "platform/CalendarStore.h"
@@ -110,6 +111,7 @@ struct Platform {
     // The update check's notification and dialog.
     std::unique_ptr<Notifications> notifications;
     std::unique_ptr<MessageDialogs> dialogs;
+    std::unique_ptr<AudioDeviceState> outputState;
 };
 
 // The Linux implementations, each reading the real desktop.

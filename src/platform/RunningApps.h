@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
+
+#include <optional>
 
 #include <vector>
 
@@ -21,6 +24,8 @@ public:
     virtual ~RunningApps() = default;
     // Safe to call from any thread.
     virtual std::vector<RunningApp> runningApplications() const = 0;
+    // The application's icon; main thread only.
+    virtual std::optional<QImage> iconOf(const QString& bundleID) const = 0;
     // Fires on the main thread when an application quits.
     Signal<RunningApp> applicationTerminated;
 };

@@ -7,6 +7,7 @@
 #include "media/MediaMonitor.h"
 #include "model/AppSettings.h"
 #include "support/FakeAccessibilityTree.h"
+#include "support/FakeAudioDeviceState.h"
 #include "support/FakeMediaKeyPoster.h"
 #include "support/FakeMediaRemote.h"
 #include "support/FakePlayerNotifications.h"
@@ -35,6 +36,9 @@ struct MediaMonitorFixture {
     FakeWorkspace workspace;
     FakeAccessibilityTree accessibility;
     QString home;
+    FakeAudioDeviceState device;
+    MediaMonitor::LevelMeterReading meter;
+    MediaMonitor::WebAddresses web;
     std::unique_ptr<MediaMonitor> monitor;
 
     MediaMonitorFixture() { build(); }
@@ -42,7 +46,7 @@ struct MediaMonitorFixture {
     void build() {
         monitor = std::make_unique<MediaMonitor>(MediaMonitor::Dependencies{
             settings, scheduler, clock, executor, scripts, notifications, apps, remote, keys, workspace,
-            accessibility, home});
+            accessibility, home, device, [this] { return meter; }, web});
     }
 
     MediaMonitor& m() { return *monitor; }

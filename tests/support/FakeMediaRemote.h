@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -26,6 +27,12 @@ public:
         return record({QStringLiteral("elapsed"), seconds, source});
     }
     bool raise(const QString& source) override { return record({QStringLiteral("raise"), 0, source}); }
+    std::optional<RemoteTrack> nowPlaying(const QString& source) override {
+        std::lock_guard lock(mutex_);
+        auto it = tracks.find(source);
+        if (it == tracks.end()) return std::nullopt;
+        return it->second;
+    }
 
     std::vector<Call> calls() const {
         std::lock_guard lock(mutex_);
@@ -33,6 +40,7 @@ public:
     }
 
     bool available = true;
+    std::map<QString, RemoteTrack> tracks;  // set before the job that reads it runs
 
 private:
     bool record(Call c) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 
 #include "platform/RunningApps.h"
@@ -18,6 +19,11 @@ public:
         ++readCount;
         std::lock_guard lock(mutex_);
         return apps_;
+    }
+    std::optional<QImage> iconOf(const QString& bundleID) const override {
+        auto it = icons.find(bundleID);
+        if (it == icons.end()) return std::nullopt;
+        return it->second;
     }
     void launch(const QString& bundleID, const QString& name = {}, qint64 pid = 0) {
         std::lock_guard lock(mutex_);
@@ -34,6 +40,7 @@ public:
     }
 
     mutable std::atomic<int> readCount{0};
+    std::map<QString, QImage> icons;
 
 private:
     mutable std::mutex mutex_;

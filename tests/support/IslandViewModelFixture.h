@@ -21,6 +21,7 @@
 #include "support/FakeActivitySensor.h"
 #include "support/FakeBrowserPages.h"
 #include "support/FakeAudioCapture.h"
+#include "support/FakeAudioDeviceState.h"
 #include "support/FakeAudioSystem.h"
 #include "support/FakeBacklightDevice.h"
 #include "support/FakeDesktopServices.h"
@@ -82,10 +83,11 @@ struct IslandViewModelFixture {
     FakeMediaRemote mediaRemote;
     FakeMediaKeyPoster mediaKeys;
     FakeAccessibilityTree accessibility;
+    FakeAudioDeviceState outputState;
     SteppableExecutor mediaExecutor{mediaScheduler};
     MediaMonitor media{MediaMonitor::Dependencies{settings, mediaScheduler, clock, mediaExecutor, mediaScripts,
                                                   playerNotifications, runningApps, mediaRemote, mediaKeys, workspace,
-                                                  accessibility, QString()}};
+                                                  accessibility, QString(), outputState, {}}};
     FakeAudioSystem audioSystem;
     FakeScriptRunner scripts;
     SteppableExecutor executor{scheduler};

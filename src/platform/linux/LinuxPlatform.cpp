@@ -31,6 +31,7 @@
 #include "platform/linux/ProcRunningApplications.h"
 #include "platform/linux/ProcVideoDeviceActivity.h"
 #include "platform/linux/PulseAudioCapture.h"
+#include "platform/linux/PulseAudioDeviceState.h"
 #include "platform/linux/PulseAudioSystem.h"
 #include "platform/linux/QtPasteboard.h"
 #include "platform/linux/PulseMicrophoneActivity.h"
@@ -106,6 +107,7 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.attributes = std::make_unique<LinuxExtendedAttributes>();
     p.notifications = std::make_unique<FreedesktopNotifications>();
     p.dialogs = std::make_unique<QtMessageDialogs>();
+    p.outputState = std::make_unique<PulseAudioDeviceState>();
     return p;
 }
 

@@ -4,6 +4,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QFileInfo>
+#include <QIcon>
 #include <QObject>
 
 #include <algorithm>
@@ -70,6 +71,22 @@ void LinuxRunningApps::playerChanged(const QString& busName, bool present) {
         lastOne = std::none_of(players_.begin(), players_.end(), [&](const auto& p) { return p.second == identity; });
     }
     if (lastOne) applicationTerminated.notify(RunningApp{identity, MprisClient::playerName(busName), 0});
+}
+
+std::optional<QImage> LinuxRunningApps::iconOf(const QString& bundleID) const {
+    const QString file = launcher_.desktopFileFor(bundleID);
+    if (file.isEmpty()) return std::nullopt;
+    const std::optional<DesktopEntry> entry = DesktopEntry::read(file);
+    if (!entry || entry->icon.isEmpty()) return std::nullopt;
+    QImage image;
+    if (QFileInfo(entry->icon).isAbsolute()) {
+        image.load(entry->icon);
+    } else {
+        const QIcon icon = QIcon::fromTheme(entry->icon);
+        if (!icon.isNull()) image = icon.pixmap(128, 128).toImage();
+    }
+    if (image.isNull()) return std::nullopt;
+    return image;
 }
 
 std::vector<RunningApp> LinuxRunningApps::runningApplications() const {

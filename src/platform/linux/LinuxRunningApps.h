@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "platform/RunningApps.h"
+#include "platform/linux/DesktopApplicationLauncher.h"
 
 class QObject;
 
@@ -26,6 +27,8 @@ public:
     LinuxRunningApps& operator=(const LinuxRunningApps&) = delete;
 
     std::vector<RunningApp> runningApplications() const override;
+    // From the application's desktop entry: its Icon, by path or from the icon theme.
+    std::optional<QImage> iconOf(const QString& bundleID) const override;
 
 private:
     class Receiver;
@@ -33,6 +36,7 @@ private:
 
     QDBusConnection bus_;
     QString procRoot_;
+    DesktopApplicationLauncher launcher_;
     std::unique_ptr<QObject> context_;
     std::unique_ptr<Receiver> receiver_;
     mutable std::mutex mutex_;

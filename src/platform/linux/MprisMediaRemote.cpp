@@ -52,4 +52,18 @@ bool MprisMediaRemote::raise(const QString& source) {
     return !own.isEmpty() && client_.call(own.front(), MprisClient::kRootInterface, QStringLiteral("Raise"), {}, limitMs_);
 }
 
+std::optional<RemoteTrack> MprisMediaRemote::nowPlaying(const QString& source) {
+    if (!client_.bus().isConnected()) return std::nullopt;
+    for (const QString& player : client_.playersOf(source, limitMs_)) {
+        const auto state = client_.state(player, limitMs_);
+        if (!state || state->title.isEmpty()) continue;
+        RemoteTrack t{state->title, state->artists.join(QStringLiteral(", ")), std::nullopt, state->artURL};
+        if (state->lengthMicroseconds && *state->lengthMicroseconds > 0) {
+            t.duration = static_cast<double>(*state->lengthMicroseconds) / 1e6;
+        }
+        return t;
+    }
+    return std::nullopt;
+}
+
 }  // namespace nuvora

@@ -18,6 +18,7 @@ public:
     bool sendCommand(std::uint32_t command, const QString& source) override;
     bool setElapsedTime(double seconds, const QString& source) override;
     bool raise(const QString& source) override;
+    std::optional<RemoteTrack> nowPlaying(const QString& source) override;
 
 private:
     QString target(const QString& source) const;

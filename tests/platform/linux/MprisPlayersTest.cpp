@@ -20,6 +20,7 @@
 #include "platform/linux/MprisPlayerNotifications.h"
 #include "platform/linux/MprisScriptBridge.h"
 #include "support/FakeAccessibilityTree.h"
+#include "support/FakeAudioDeviceState.h"
 #include "support/FakeMediaKeyPoster.h"
 #include "support/FakeSettingsBackend.h"
 #include "support/FakeWorkspace.h"
@@ -105,7 +106,7 @@ struct LiveMonitor {
     explicit LiveMonitor(QDBusConnection bus)
         : notifications(bus), apps(bus), bridge(bus), remote(bus),
           monitor(MediaMonitor::Dependencies{settings, scheduler, clock, executor, bridge, notifications, apps, remote,
-                                             keys, workspace, accessibility, QString()}) {}
+                                             keys, workspace, accessibility, QString(), device, {}}) {}
     ~LiveMonitor() { executor.waitForDone(); }
 
     QtScheduler scheduler;
@@ -120,6 +121,7 @@ struct LiveMonitor {
     FakeMediaKeyPoster keys;
     FakeWorkspace workspace;
     FakeAccessibilityTree accessibility;
+    FakeAudioDeviceState device;
     MediaMonitor monitor;
 
     bool runs(const QString& id) const {
