@@ -41,7 +41,13 @@ struct MediaMonitorFixture {
     MediaMonitor::WebAddresses web;
     std::unique_ptr<MediaMonitor> monitor;
 
-    MediaMonitorFixture() { build(); }
+    MediaMonitorFixture() {
+        // Nothing leaves the machine: every lookup goes to a closed local port
+        // unless a test points it at its own server.
+        const QString nowhere = QStringLiteral("http://127.0.0.1:9");
+        web = {nowhere, nowhere, nowhere, nowhere, 1000, 1000};
+        build();
+    }
 
     void build() {
         monitor = std::make_unique<MediaMonitor>(MediaMonitor::Dependencies{
