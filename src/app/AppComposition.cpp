@@ -145,7 +145,8 @@ IslandViewModel& AppComposition::viewModel() {
                     [this]() -> MediaMonitor::LevelMeterReading {
                         if (!spectrum_) return {};
                         return {spectrum_->isCapturing.get(), spectrum_->captureStartTime(), spectrum_->currentRMS()};
-                    }});
+                    },
+                    *platform_.http});
     AudioMonitor& audio = make(audio_, *platform_.audio, scheduler_, executor_, *platform_.scripts);
     make(spectrum_, *platform_.capture, clock_);
     BrightnessMonitor& brightness = make(brightness_, *platform_.backlight, *platform_.brightnessKeys, scheduler_, executor_);

@@ -58,6 +58,7 @@ MediaMonitor::MediaMonitor(const Dependencies& d)
       homePath_(d.homePath),
       device_(d.device),
       meter_(d.meter),
+      http_(d.http),
       web_(d.web) {
     setupDistributedNotifications();
     setupAppTerminationObserver();

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <cstdint>
@@ -23,6 +24,7 @@ namespace nuvora {
 
 class AccessibilityElement;
 class AudioDeviceState;
+class HttpClient;
 class AccessibilityTree;
 class AppSettings;
 class Clock;
@@ -109,6 +111,10 @@ public:
         int downloadTimeoutMs = 60000;
     };
 
+    // A body that came back (an error page too), or nothing when the
+    // transfer failed; blocking, on the calling thread.
+    std::optional<QByteArray> download(const QUrl& url, int timeoutMs, bool identify) const;
+
     struct ITunesMetadata {
         std::optional<QImage> artwork;
         std::optional<QString> artist;
@@ -130,6 +136,7 @@ public:
         AudioDeviceState& device;
         // What the system-audio level meter reads now.
         std::function<LevelMeterReading()> meter;
+        HttpClient& http;
         WebAddresses web = {};
     };
 
@@ -271,6 +278,7 @@ private:
     QString homePath_;
     AudioDeviceState& device_;
     std::function<LevelMeterReading()> meter_;
+    HttpClient& http_;
     WebAddresses web_;
 
     std::map<QString, QString> cachedYouTubeArtist_;

@@ -14,7 +14,7 @@
 #include "base/Executor.h"
 #include "media/HueBucket.h"
 #include "media/MediaMonitor.h"
-#include "media/WebClient.h"
+#include "platform/HttpClient.h"
 
 namespace nuvora {
 
@@ -35,6 +35,16 @@ std::optional<QImage> imageOf(const QByteArray& data) {
 }
 
 }  // namespace
+
+std::optional<QByteArray> MediaMonitor::download(const QUrl& url, int timeoutMs, bool identify) const {
+    HttpRequest request;
+    request.url = url;
+    request.timeoutMs = timeoutMs;
+    if (identify) request.headers.append({QByteArrayLiteral("User-Agent"), kUserAgent});
+    HttpResponse response = http_.get(request);
+    if (!response.received) return std::nullopt;
+    return std::move(response.body);
+}
 
 QString MediaMonitor::musicArtworkScript(const QString& path) {
     const QStringList lines = {
@@ -62,7 +72,7 @@ std::optional<QImage> MediaMonitor::fetchImage(const QString& address) const {
     }
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("https") && scheme != QLatin1String("http")) return std::nullopt;
-    const std::optional<QByteArray> body = WebClient::get(url, web_.downloadTimeoutMs);
+    const std::optional<QByteArray> body = download(url, web_.downloadTimeoutMs, false);
     if (!body) return std::nullopt;
     return imageOf(*body);
 }
@@ -136,7 +146,7 @@ std::optional<QString> MediaMonitor::fetchYouTubeOEmbedAuthor(const QString& vid
     const QUrl url(web_.youTubeOEmbed + QStringLiteral("/oembed?url=") +
                    QString::fromLatin1(QUrl::toPercentEncoding(watch)) + QStringLiteral("&format=json"));
     if (!url.isValid()) return std::nullopt;
-    const std::optional<QByteArray> body = WebClient::get(url, web_.lookupTimeoutMs, kUserAgent);
+    const std::optional<QByteArray> body = download(url, web_.lookupTimeoutMs, true);
     if (!body) return std::nullopt;
     if (answered) *answered = true;
     const auto object = jsonObject(*body);
@@ -161,7 +171,7 @@ std::optional<MediaMonitor::ITunesMetadata> MediaMonitor::fetchITunesMetadata(co
     const QUrl url(web_.iTunesSearch + QStringLiteral("/search?term=") + QString::fromLatin1(term) +
                    QStringLiteral("&entity=song&limit=1"));
     if (!url.isValid()) return std::nullopt;
-    const std::optional<QByteArray> body = WebClient::get(url, web_.lookupTimeoutMs, kUserAgent);
+    const std::optional<QByteArray> body = download(url, web_.lookupTimeoutMs, true);
     if (!body) return std::nullopt;
     if (answered) *answered = true;
     const auto object = jsonObject(*body);

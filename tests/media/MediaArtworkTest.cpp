@@ -6,7 +6,6 @@
 #include <QUrlQuery>
 
 #include "media/MediaMonitorFixture.h"
-#include "support/LoopbackHttpServer.h"
 
 namespace nuvora::testing {
 namespace {
@@ -62,20 +61,28 @@ TEST(MediaLookups, TermsAndNames) {
 
 class Lookups : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(server.listen());
-        f.web = {server.base(), server.base(), server.base(), server.base(), 400, 2000};
-        f.build();
-        f.settle();
-    }
-    LoopbackHttpServer server;
+    void SetUp() override { f.settle(); }
+    const QString search = QStringLiteral("https://itunes.apple.com/search");
+    const QString oembed = QStringLiteral("https://www.youtube.com/oembed");
     MediaMonitorFixture f;
+    QList<HttpRequest> to(const QString& address) {
+        QList<HttpRequest> matching;
+        for (const HttpRequest& r : f.http.requests) {
+            if (r.url.adjusted(QUrl::RemoveQuery).toString() == address) matching << r;
+        }
+        return matching;
+    }
+    static QByteArray agentOf(const HttpRequest& r) {
+        for (const auto& [name, value] : r.headers) {
+            if (name.toLower() == "user-agent") return value;
+        }
+        return {};
+    }
 };
 
 TEST_F(Lookups, TheSearchSendsTheEncodedTermAndAgentAndReadsArtistAndTheLargerArtwork) {
-    server.routes[QStringLiteral("/search")] = {200, R"({"results":[{"artistName":"Simon & Garfunkel","artworkUrl100":")" +
-                                                         server.base().toUtf8() + R"(/art/100x100bb.jpg"}]})"};
-    server.routes[QStringLiteral("/art/300x300bb.jpg")] = {200, png(filled(8, 8, Qt::blue)), "image/png"};
+    f.http.answer(search, 200, R"({"results":[{"artistName":"Simon & Garfunkel","artworkUrl100":"https://art.example/a/100x100bb.jpg"}]})");
+    f.http.answer(QStringLiteral("https://art.example/a/300x300bb.jpg"), 200, png(filled(8, 8, Qt::blue)));
     bool answered = false;
     const auto found = f.m().fetchITunesMetadata(QStringLiteral("Mrs & Mr=Robinson+"), QStringLiteral("S&G"), &answered);
     ASSERT_TRUE(found);
@@ -83,35 +90,38 @@ TEST_F(Lookups, TheSearchSendsTheEncodedTermAndAgentAndReadsArtistAndTheLargerAr
     EXPECT_EQ(found->artist, QStringLiteral("Simon & Garfunkel"));
     ASSERT_TRUE(found->artwork);
     EXPECT_EQ(found->artwork->width(), 8);
-    const auto& request = server.requests.front();
+    const HttpRequest request = to(search).front();
     const QUrlQuery query(request.url);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("term"), QUrl::FullyDecoded), QStringLiteral("Mrs & Mr=Robinson+ S&G"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("entity")), QStringLiteral("song"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("limit")), QStringLiteral("1"));
     EXPECT_EQ(query.queryItems().size(), 3);
-    EXPECT_EQ(request.headers.value("user-agent"), QByteArray("PelorinIsland/1.0"));
+    EXPECT_EQ(agentOf(request), QByteArray("PelorinIsland/1.0"));
+    EXPECT_EQ(request.timeoutMs, 4000);
+    EXPECT_EQ(agentOf(to(QStringLiteral("https://art.example/a/300x300bb.jpg")).front()), QByteArray());
 
     // No artwork still gives the artist; a body that is no object gives nothing but counts as an answer.
-    server.routes[QStringLiteral("/search")] = {200, R"({"results":[{"artistName":"Only"}]})"};
+    f.http.answer(search, 200, R"({"results":[{"artistName":"Only"}]})");
     EXPECT_EQ(f.m().fetchITunesMetadata(QStringLiteral("x"), QString())->artist, QStringLiteral("Only"));
-    server.routes[QStringLiteral("/search")] = {200, "[1,2]"};
+    f.http.answer(search, 200, "[1,2]");
     EXPECT_FALSE(f.m().fetchITunesMetadata(QStringLiteral("x"), QString(), &answered));
     EXPECT_TRUE(answered);
 }
 
-TEST_F(Lookups, TheChannelNameIsReadEvenFromAnErrorPageAndATimeOutIsNoAnswer) {
-    server.routes[QStringLiteral("/oembed")] = {404, R"({"author_name":"Band - Topic"})"};
+TEST_F(Lookups, TheChannelNameIsReadEvenFromAnErrorPageAndAFailedTransferIsNoAnswer) {
+    f.http.answer(oembed, 404, R"({"author_name":"Band - Topic"})");
     bool answered = false;
     EXPECT_EQ(f.m().fetchYouTubeOEmbedAuthor(QStringLiteral("dQw4w9WgXcQ"), &answered), QStringLiteral("Band"));
     EXPECT_TRUE(answered);
-    const QUrlQuery query(server.requests.back().url);
+    const QUrlQuery query(to(oembed).back().url);
     EXPECT_EQ(query.queryItemValue(QStringLiteral("url"), QUrl::FullyDecoded),
-              server.base() + QStringLiteral("/watch?v=dQw4w9WgXcQ"));
+              QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("format")), QStringLiteral("json"));
+    EXPECT_EQ(query.queryItems().size(), 2);
 
-    server.routes[QStringLiteral("/oembed")] = {200, "not json"};
+    f.http.answer(oembed, 200, "not json");
     EXPECT_FALSE(f.m().fetchYouTubeOEmbedAuthor(QStringLiteral("dQw4w9WgXcQ")));
-    server.routes[QStringLiteral("/oembed")].silent = true;
+    f.http.answers.remove(oembed);
     EXPECT_FALSE(f.m().fetchYouTubeOEmbedAuthor(QStringLiteral("dQw4w9WgXcQ"), &answered));
     EXPECT_FALSE(answered);
 }
@@ -121,8 +131,8 @@ TEST_F(Lookups, ABrowserTabGetsItsChannelAndThumbnailAndIsNotPublishedAgainUncha
     f.apps.launch(chrome, QStringLiteral("chrome"), 3);
     f.scripts.replies[MediaMonitor::chromiumTabScanScript(QStringLiteral("Google Chrome"))] =
         QStringLiteral("Song - YouTube||https://www.youtube.com/watch?v=dQw4w9WgXcQ");
-    server.routes[QStringLiteral("/oembed")] = {200, R"({"author_name":"The Band"})"};
-    server.routes[QStringLiteral("/vi/dQw4w9WgXcQ/hqdefault.jpg")] = {200, png(filled(16, 16, Qt::red)), "image/png"};
+    f.http.answer(oembed, 200, R"({"author_name":"The Band"})");
+    f.http.answer(QStringLiteral("https://i.ytimg.com/vi/dQw4w9WgXcQ/hqdefault.jpg"), 200, png(filled(16, 16, Qt::red)));
     f.meter = {true, f.clock.monotonic() - seconds(2), 0.01f};
     f.device.running = true;
     f.scheduler.advanceSeconds(1);
@@ -136,13 +146,13 @@ TEST_F(Lookups, ABrowserTabGetsItsChannelAndThumbnailAndIsNotPublishedAgainUncha
     EXPECT_EQ(f.m().activeSourceBundleID.get(), chrome);
 
     // The channel is cached and the artwork is there: no request, no publication.
-    const std::size_t requests = server.requests.size();
+    const qsizetype requests = f.http.requests.size();
     int published = 0;
     Connection c = f.m().track.subscribe([&](const MediaTrack&) { ++published; });
     f.scheduler.advanceSeconds(1);
     const int ticks = published;
     f.settle();
-    EXPECT_EQ(server.requests.size(), requests);
+    EXPECT_EQ(f.http.requests.size(), requests);
     EXPECT_EQ(published, ticks);
 }
 
@@ -152,15 +162,15 @@ TEST_F(Lookups, APlaceholderArtistSearchesByTitleOnceAndAMissIsNotAskedEverySeco
     f.apps.icons[chrome] = filled(8, 8, Qt::white);
     f.scripts.replies[MediaMonitor::chromiumTabScanScript(QStringLiteral("Google Chrome"))] =
         QStringLiteral("Track by Someone||https://soundcloud.com/x");
-    server.routes[QStringLiteral("/search")] = {200, R"({"results":[]})"};
+    f.http.answer(search, 200, R"({"results":[]})");
     f.meter = {true, f.clock.monotonic() - seconds(2), 0.01f};
     f.device.running = true;
     for (int i = 0; i < 3; ++i) {
         f.scheduler.advanceSeconds(1);
         f.settle();
     }
-    EXPECT_EQ(server.count(QStringLiteral("/search")), 1);
-    EXPECT_EQ(QUrlQuery(server.requests.front().url).queryItemValue(QStringLiteral("term"), QUrl::FullyDecoded),
+    ASSERT_EQ(to(search).size(), 1);
+    EXPECT_EQ(QUrlQuery(to(search).front().url).queryItemValue(QStringLiteral("term"), QUrl::FullyDecoded),
               QStringLiteral("Track by Someone"));
     EXPECT_EQ(f.track().artist, QStringLiteral("SoundCloud"));
     ASSERT_TRUE(f.track().artwork);  // the browser's icon

@@ -8,6 +8,7 @@
 #include "model/AppSettings.h"
 #include "support/FakeAccessibilityTree.h"
 #include "support/FakeAudioDeviceState.h"
+#include "support/FakeHttpClient.h"
 #include "support/FakeMediaKeyPoster.h"
 #include "support/FakeMediaRemote.h"
 #include "support/FakePlayerNotifications.h"
@@ -38,21 +39,17 @@ struct MediaMonitorFixture {
     QString home;
     FakeAudioDeviceState device;
     MediaMonitor::LevelMeterReading meter;
+    FakeHttpClient http;
     MediaMonitor::WebAddresses web;
     std::unique_ptr<MediaMonitor> monitor;
 
-    MediaMonitorFixture() {
-        // Nothing leaves the machine: every lookup goes to a closed local port
-        // unless a test points it at its own server.
-        const QString nowhere = QStringLiteral("http://127.0.0.1:9");
-        web = {nowhere, nowhere, nowhere, nowhere, 1000, 1000};
-        build();
-    }
+    // Nothing leaves the machine: the web answers only what a test sets.
+    MediaMonitorFixture() { build(); }
 
     void build() {
         monitor = std::make_unique<MediaMonitor>(MediaMonitor::Dependencies{
             settings, scheduler, clock, executor, scripts, notifications, apps, remote, keys, workspace,
-            accessibility, home, device, [this] { return meter; }, web});
+            accessibility, home, device, [this] { return meter; }, http, web});
     }
 
     MediaMonitor& m() { return *monitor; }

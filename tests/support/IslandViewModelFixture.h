@@ -84,10 +84,11 @@ struct IslandViewModelFixture {
     FakeMediaKeyPoster mediaKeys;
     FakeAccessibilityTree accessibility;
     FakeAudioDeviceState outputState;
+    FakeHttpClient mediaHttp;
     SteppableExecutor mediaExecutor{mediaScheduler};
     MediaMonitor media{MediaMonitor::Dependencies{settings, mediaScheduler, clock, mediaExecutor, mediaScripts,
                                                   playerNotifications, runningApps, mediaRemote, mediaKeys, workspace,
-                                                  accessibility, QString(), outputState, {}}};
+                                                  accessibility, QString(), outputState, {}, mediaHttp}};
     FakeAudioSystem audioSystem;
     FakeScriptRunner scripts;
     SteppableExecutor executor{scheduler};

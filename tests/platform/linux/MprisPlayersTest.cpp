@@ -21,6 +21,7 @@
 #include "platform/linux/MprisScriptBridge.h"
 #include "support/FakeAccessibilityTree.h"
 #include "support/FakeAudioDeviceState.h"
+#include "support/FakeHttpClient.h"
 #include "support/FakeMediaKeyPoster.h"
 #include "support/FakeSettingsBackend.h"
 #include "support/FakeWorkspace.h"
@@ -106,7 +107,7 @@ struct LiveMonitor {
     explicit LiveMonitor(QDBusConnection bus)
         : notifications(bus), apps(bus), bridge(bus), remote(bus),
           monitor(MediaMonitor::Dependencies{settings, scheduler, clock, executor, bridge, notifications, apps, remote,
-                                             keys, workspace, accessibility, QString(), device, {}}) {}
+                                             keys, workspace, accessibility, QString(), device, {}, http}) {}
     ~LiveMonitor() { executor.waitForDone(); }
 
     QtScheduler scheduler;
@@ -122,6 +123,7 @@ struct LiveMonitor {
     FakeWorkspace workspace;
     FakeAccessibilityTree accessibility;
     FakeAudioDeviceState device;
+    FakeHttpClient http;
     MediaMonitor monitor;
 
     bool runs(const QString& id) const {
