@@ -98,7 +98,20 @@ AppComposition::AppComposition() : platform_(makeLinuxPlatform(scheduler_)) {
                                              [&windows] { return windows.blendsTranslucentWindows(); }},
                 std::move(onClose), std::move(onFinish));
         },
-        [this]() -> std::unique_ptr<QWidget> { return std::make_unique<SettingsView>(*settings_); },
+        [this]() -> std::unique_ptr<QWidget> {
+            IslandViewModel& vm = viewModel();  // builds the services the window shows
+            return std::make_unique<SettingsView>(SettingsContext{
+                *settings_, vm, permissions(), *update_, *download_, *spectrum_, *interceptor_, *platform_.screens,
+                scheduler_, clock_,
+                [this] {
+                    if (islandWindow_) islandWindow_->positionPanelOnActiveScreen();
+                },
+                [this] {
+                    if (delegate_) delegate_->applyVisibilitySettings();
+                },
+                [this] { return launchAtLogin_->isEnabled(); },
+                [this](bool on) { return launchAtLogin_->setEnabled(on); }});
+        },
         [] { QCoreApplication::quit(); },
     };
     delegate_ = std::make_unique<AppDelegate>(std::move(deps));

@@ -1,0 +1,90 @@
+// `--sheet FILE` writes one PNG of the settings window's tabs in both
+// appearances and languages, for review by eye; otherwise times one paint of
+// the window at device pixel ratio 2.
+#include <QApplication>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "settings/SettingsView.h"
+#include "support/FakeMediaKeySource.h"
+#include "support/IslandViewModelFixture.h"
+#include "system/SystemHUDInterceptor.h"
+
+using namespace nuvora;
+using namespace nuvora::testing;
+
+namespace {
+
+struct Scene {
+    IslandViewModelFixture fx;
+    FakeMediaKeySource keys;
+    SystemHUDInterceptor interceptor{{fx.settings, keys, fx.scheduler, [this]() -> AudioMonitor& { return fx.audio; },
+                                      [] { return 0.5f; }, [](float) {}, [](const HUDAlert&, double) {}}};
+    std::unique_ptr<SettingsView> view;
+
+    Scene(AppLanguage language, bool light) {
+        fx.settings.setLanguage(language);
+        fx.settings.setAppearanceMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
+        view = std::make_unique<SettingsView>(SettingsContext{
+            fx.settings, *fx.vm, fx.permissions, fx.update, fx.download, fx.spectrum, interceptor, fx.screens,
+            fx.scheduler, fx.clock, [] {}, [] {}, [] { return false; }, [](bool) { return false; }});
+        view->resize(SettingsView::kSize);
+        view->show();
+        QApplication::processEvents();
+    }
+    QImage picture() {
+        QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        view->render(&image);
+        return image;
+    }
+};
+
+bool writeSheet(const QString& file) {
+    std::vector<QImage> tiles;
+    for (bool light : {false, true}) {
+        for (AppLanguage language : {AppLanguage::en, AppLanguage::vi}) {
+            Scene s(language, light);
+            if (language == AppLanguage::en && !light) {
+                s.fx.update.latestVersion = QStringLiteral("2.0.0");
+                s.fx.update.hasUpdateAvailable = true;
+            }
+            tiles.push_back(s.picture());
+            s.view->setActiveTab(SettingsTab::mediaAndHUDs);
+            QApplication::processEvents();
+            tiles.push_back(s.picture());
+        }
+    }
+    const QSize tile = SettingsView::kSize;
+    QImage sheet(tile.width() * 2, tile.height() * 4, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::black);
+    QPainter p(&sheet);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        p.drawImage(QPoint(static_cast<int>(i % 2) * tile.width(), static_cast<int>(i / 2) * tile.height()), tiles[i]);
+    }
+    p.end();
+    return sheet.save(file);
+}
+
+void BM_SettingsWindowPaint(benchmark::State& state) {
+    Scene s(AppLanguage::en, false);
+    QImage image(SettingsView::kSize * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    for (auto _ : state) s.view->render(&image);
+}
+BENCHMARK(BM_SettingsWindowPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--sheet") == 0) return writeSheet(QString::fromLocal8Bit(argv[i + 1])) ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
