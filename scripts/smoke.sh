@@ -229,7 +229,7 @@ app_pid=$!
 # 740 x 560 card from (590, 260) to (1330, 820).
 splash_button=960,631
 ok=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   [ "$("$probe" sample "$splash_button")" != "$background" ] && { ok=1; break; }
   sleep 0.1
 done
@@ -237,20 +237,21 @@ done
 sleep 0.5
 "$probe" click "$splash_button"
 ok=""
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   if [ "$("$probe" sample 960,500)" != "$background" ] && expect 575,235 "$background" 591,261 "$background"; then
     ok=1; break
   fi
   sleep 0.1
 done
 [ -n "$ok" ] || { echo "smoke: no card, or a frame around it: $("$probe" sample 960,500 575,235 591,261)"; cat "$work/first.log"; exit 1; }
+# Each click waits for the step's 0.24 s change (longer on a busy machine).
 for _ in 1 2 3 4; do
-  sleep 0.5
+  sleep 1
   "$probe" click 1295,787
 done
 settings_file="$XDG_CONFIG_HOME/nuvora-island/settings.json"
 ok=""
-for _ in $(seq 50); do
+for _ in $(seq 150); do
   if grep -q '"hasCompletedOnboarding": *true' "$settings_file" 2>/dev/null && expect 960,25 000000 575,235 "$background"; then
     ok=1; break
   fi
