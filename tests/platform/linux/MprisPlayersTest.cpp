@@ -302,6 +302,13 @@ TEST_F(MpvPlayer, IsSeenRunningIsReadIsCommandedAndAnnouncesAndItsQuitIsNoticed)
     ASSERT_TRUE(pumpUntil([&] { return playerctl({QStringLiteral("-p"), QStringLiteral("mpv"), QStringLiteral("status")}) ==
                                        QLatin1String("Playing"); }));
     EXPECT_FALSE(remote.raise(QStringLiteral("com.spotify.client")));  // never another application's player
+    const std::optional<RemoteTrack> playing = remote.nowPlaying(QStringLiteral("mpv"));
+    ASSERT_TRUE(playing);
+    EXPECT_EQ(playing->title, QStringLiteral("Test Tone"));
+    EXPECT_EQ(playing->artist, QStringLiteral("Nuvora Band"));
+    ASSERT_TRUE(playing->duration);
+    EXPECT_NEAR(*playing->duration, 3.0, 0.1);
+    EXPECT_FALSE(remote.nowPlaying(QStringLiteral("org.videolan.vlc")));
 
     processes.back()->terminate();
     ASSERT_TRUE(processes.back()->waitForFinished(5000));
