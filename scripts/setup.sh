@@ -25,7 +25,7 @@ packages=(
   # the system sounds the island plays
   sound-theme-freedesktop
   # media players for the real-bus tests, and MPRIS seen from outside
-  mpv mpv-mpris playerctl
+  mpv mpv-mpris playerctl vlc-bin vlc-plugin-base
 )
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -11,9 +11,13 @@ player=$(dirname "$probe")/mpris_player
 background=3070A0
 
 work=$(mktemp -d)
+# What a player run as another user must reach: the sound server's socket and its file.
+shared=$(mktemp -d)
+chmod 755 "$shared"
 xvfb_pid=""
 app_pid=""
 player_pid=""
+vlc_pid=""
 bus_pid=""
 pulse_pid=""
 xclip_pid=""
@@ -21,11 +25,12 @@ cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xclip_pid" ] && kill "$xclip_pid" 2>/dev/null || true
   [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true
+  [ -n "$vlc_pid" ] && kill "$vlc_pid" 2>/dev/null || true
   [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
-  rm -rf "$work"
+  rm -rf "$work" "$shared"
 }
 trap cleanup EXIT
 
@@ -46,19 +51,28 @@ export QT_QPA_PLATFORM=xcb
 
 "$probe" background "$background"
 
-# A session bus of our own: the single-instance handover speaks over it.
-dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" 2>/dev/null &
+# A session bus of our own: the single-instance handover speaks over it. A
+# player run as another user may join it too.
+cat >"$work/bus.conf" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <include>/usr/share/dbus-1/session.conf</include>
+  <policy context="default"><allow user="*"/></policy>
+</busconfig>
+CONF
+dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile --print-address=4 4>"$work/bus" 2>/dev/null &
 bus_pid=$!
 for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
 export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
 
 # A sound server of our own with one silent output at half volume.
-export PULSE_SERVER="unix:$work/pulse"
+export PULSE_SERVER="unix:$shared/pulse"
 export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
 pulseaudio --daemonize=no --system=no --exit-idle-time=-1 --disallow-exit --disallow-module-loading=no \
   --use-pid-file=no --realtime=no --high-priority=no -n \
   --load="module-null-sink sink_name=smoke_sink" --load="module-null-source source_name=smoke_mic" \
-  --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse" >"$work/pulse.log" 2>&1 &
+  --load="module-native-protocol-unix auth-anonymous=1 socket=$shared/pulse" >"$work/pulse.log" 2>&1 &
 pulse_pid=$!
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl set-default-sink smoke_sink
@@ -201,6 +215,37 @@ for _ in $(seq 60); do
 done
 [ -n "$ok" ] || { echo "smoke: the completed download did not go"; exit 1; }
 
+# VLC, a player of the island's table, plays three seconds of noise into the
+# sound server, looping; the poll hears the output run, reads the track from
+# VLC's MPRIS entry and shows the media strip; quitting VLC clears it. VLC will
+# not run as root, so the smoke run starts it as nobody.
+tone="$shared/tone.wav"
+{
+  printf 'RIFF\xa4\xbb\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00'
+  printf 'data\x80\xbb\x00\x00'
+  head -c 48000 /dev/urandom
+} >"$tone"
+chmod 644 "$tone"
+vlc_command=(cvlc --no-video --aout=pulse --control dbus --loop --meta-title "Smoke Tone" --meta-artist "Smoke Band" "$tone")
+if [ "$(id -u)" -eq 0 ]; then
+  setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_RUNTIME_DIR HOME="$shared" "${vlc_command[@]}" >"$work/vlc.log" 2>&1 &
+else
+  "${vlc_command[@]}" >"$work/vlc.log" 2>&1 &
+fi
+vlc_pid=$!
+ok=""
+for _ in $(seq 75); do media_strip && { ok=1; break; }; sleep 0.2; done
+[ -n "$ok" ] || { echo "smoke: no media strip while VLC plays: $("$probe" sample 858,26 1062,26)"; cat "$work/vlc.log"; cat "$work/app.log"; exit 1; }
+[ "$(playerctl -p vlc metadata title 2>/dev/null)" = "Smoke Tone" ] || { echo "smoke: VLC does not tell its track"; exit 1; }
+kill "$vlc_pid"; wait "$vlc_pid" 2>/dev/null || true
+vlc_pid=""
+ok=""
+for _ in $(seq 50); do
+  if ! media_strip && expect 960,25 000000; then ok=1; break; fi
+  sleep 0.2
+done
+[ -n "$ok" ] || { echo "smoke: the media strip stayed after VLC quit: $("$probe" sample 858,26 1062,26)"; cat "$work/app.log"; exit 1; }
+
 # Control+Alt+V opens the clipboard panel: the island grows down and sideways.
 "$probe" chord 76
 ok=""
@@ -262,4 +307,4 @@ kill -TERM "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 
-echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player shows the media strip until it quits; a download is followed to completion; its hot key works; a second launch hands over; a first run walks through the welcome window to the island"
+echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player and VLC show the media strip until they quit; a download is followed to completion; its hot key works; a second launch hands over; a first run walks through the welcome window to the island"
