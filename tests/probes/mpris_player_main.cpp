@@ -2,7 +2,7 @@
 // it owns org.mpris.MediaPlayer2.<name>, answers the MPRIS interfaces, notes
 // every command it gets, and is driven from outside through
 // org.nuvora.TestPlayer (Announce, Calls, Hang, Quit).
-//   mpris_player --name spotify [--status Playing --title T --artist A --album B --length-us N]
+//   mpris_player --name spotify [--status Playing --title T --artist A --album B --length-us N --url U]
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -31,6 +31,7 @@ public:
     QString title;
     QString artist;
     QString album;
+    QString url;  // the page or file it plays, when it tells
     qlonglong lengthUs = 0;
     qlonglong positionUs = 0;
     QStringList calls;
@@ -48,6 +49,7 @@ public:
         m.insert(QStringLiteral("xesam:artist"), QStringList{artist});
         m.insert(QStringLiteral("xesam:album"), album);
         m.insert(QStringLiteral("mpris:length"), lengthUs);
+        if (!url.isEmpty()) m.insert(QStringLiteral("xesam:url"), url);
         return m;
     }
 
@@ -153,6 +155,7 @@ int main(int argc, char** argv) {
     player.artist = option("--artist", QString());
     player.album = option("--album", QString());
     player.lengthUs = option("--length-us", QStringLiteral("0")).toLongLong();
+    player.url = option("--url", QString());
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {

@@ -202,6 +202,24 @@ TEST_F(MprisBus, TheBridgeAnswersTheSpotifyQueryAndGivesUpOnAHungPlayer) {
     EXPECT_LT(timer.elapsed(), 5000);
 }
 
+TEST_F(MprisBus, ABrowsersTabScanFindsAPlayingPageThatPublishesItsAddress) {
+    const QString page = QStringLiteral("https://www.youtube.com/watch?v=dQw4w9WgXcQ");
+    startPlayer(QStringLiteral("chrome.instance7"), {QStringLiteral("--status"), QStringLiteral("Playing"),
+                                                     QStringLiteral("--title"), QStringLiteral("Song - YouTube"),
+                                                     QStringLiteral("--url"), page});
+    startPlayer(QStringLiteral("chrome.instance8"), {QStringLiteral("--status"), QStringLiteral("Playing"),
+                                                     QStringLiteral("--title"), QStringLiteral("No Address")});
+    MprisScriptBridge bridge(island);
+    const QString chrome = MediaMonitor::chromiumTabScanScript(QStringLiteral("Google Chrome"));
+    EXPECT_EQ(bridge.run(chrome), QStringLiteral("Song - YouTube||") + page);
+    EXPECT_EQ(bridge.run(MediaMonitor::chromiumTabScanScript(QStringLiteral("Brave Browser"))), QString());
+    EXPECT_EQ(bridge.run(MediaMonitor::safariTabScanScript()), QString());
+
+    control(QStringLiteral("chrome.instance7"), "Announce",
+            {QStringLiteral("Paused"), QStringLiteral("Song - YouTube"), QString(), QString(), qlonglong(0)});
+    EXPECT_EQ(bridge.run(chrome), QString());  // only a page that plays
+}
+
 // A real player from the distribution: mpv with its MPRIS plugin, playing a
 // generated tone whose tags name the track.
 class MpvPlayer : public MprisBus {
