@@ -1,5 +1,10 @@
 // Paint time of the island in each presentation at device pixel ratio 2, and
 // the cost of one animation frame (springs stepped, body painted) mid-morph.
+// Side by side in one run: BM_Paint draws the whole 780 x 340 panel as every
+// frame once did; BM_Frame is a frame as the hosting view now makes it (laid
+// out once, the window mask from the outlines when they change, only the
+// changed area repainted); BM_Mask compares cutting the window by scanning the
+// painted frame with cutting it from the laid-out outlines.
 // `--dump DIR` also writes one PNG per presentation for a look;
 // `--hud-sheet FILE` writes one PNG of every alert readout in both styles.
 #include <QApplication>
@@ -10,15 +15,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 
 #include "support/HUDSamples.h"
 #include "support/IslandViewModelFixture.h"
+#include "support/SolidPixels.h"
 #include "ui/Fonts.h"
 #include "ui/Render.h"
 #include "views/hud/HUDContentView.h"
 #include "views/compact/CompactContentView.h"
 #include "window/IslandContainerView.h"
 #include "window/IslandSizing.h"
+#include "window/PassthroughHostingView.h"
 
 using namespace nuvora;
 using namespace nuvora::testing;
@@ -72,9 +80,52 @@ void BM_Paint(benchmark::State& state) {
 }
 BENCHMARK(BM_Paint)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-void BM_MorphFrame(benchmark::State& state) {
-    Scene s;
+// The island in its hosting view as the program runs it without a
+// compositor: each change is laid out and the window cut; a frame repaints
+// the changed area of the panel's backing image.
+struct HostedScene : Scene {
+    HostedScene() {
+        host.resize(780, 340);
+        host.clipToPaintedArea = [] { return true; };
+    }
+    // Moves time on by dt (the springs and glows step and ask for a repaint),
+    // then paints what changed. A presentation at rest is asked to repaint.
+    void frame(QImage& image, double dt) {
+        const int before = changes;
+        f.scheduler.advanceSeconds(dt);
+        if (changes == before) view.needsDisplay.notify();
+        const QRect area = host.paintedArea().united(host.laidOutArea());
+        {
+            // The backing store clears what it repaints.
+            QPainter clear(&image);
+            clear.setCompositionMode(QPainter::CompositionMode_Source);
+            clear.fillRect(area, Qt::transparent);
+        }
+        host.render(&image, QPoint(), QRegion(area), QWidget::RenderFlags());
+    }
+    PassthroughHostingView host{view, f.clock};
+    int changes = 0;
+    Connection counter = view.needsDisplay.connect([this] { ++changes; });
+};
+
+void BM_Frame(benchmark::State& state) {
+    HostedScene s;
+    prepare(s, static_cast<int>(state.range(0)));
     QImage image = panelImage();
+    image.fill(Qt::transparent);
+    for (auto _ : state) s.frame(image, 1.0 / 30);
+    state.SetLabel(kNames[state.range(0)]);
+}
+BENCHMARK(BM_Frame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// Mid-morph between the resting island and an open panel: on "whole" every
+// frame lays out and draws the whole panel, on "frame" it goes through the
+// hosting view.
+void BM_MorphFrame(benchmark::State& state) {
+    const bool hosted = state.range(0) == 1;
+    HostedScene s;
+    QImage image = panelImage();
+    image.fill(Qt::transparent);
     bool expanded = false;
     for (auto _ : state) {
         state.PauseTiming();
@@ -87,11 +138,38 @@ void BM_MorphFrame(benchmark::State& state) {
             }
         }
         state.ResumeTiming();
-        s.f.scheduler.advanceSeconds(1.0 / 60);  // steps the springs
-        paintOnce(s.view, image);
+        if (hosted) {
+            s.frame(image, 1.0 / 60);
+        } else {
+            s.f.scheduler.advanceSeconds(1.0 / 60);  // steps the springs
+            paintOnce(s.view, image);
+        }
     }
+    state.SetLabel(hosted ? "frame" : "whole");
 }
-BENCHMARK(BM_MorphFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MorphFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// Cutting the window: "scan" reads every pixel of the painted panel, as once
+// at every frame; "outlines" turns the laid-out outlines into pixels, as now
+// whenever the outline changes.
+void BM_Mask(benchmark::State& state) {
+    const bool scan = state.range(1) == 0;
+    Scene s;
+    prepare(s, static_cast<int>(state.range(0)));
+    QImage image = panelImage();
+    s.view.layOut(IslandContainerView::kPanelSize);
+    paintOnce(s.view, image);
+    const std::vector<QPainterPath> outlines = s.view.opaqueOutlines();
+    for (auto _ : state) {
+        if (scan) {
+            benchmark::DoNotOptimize(solidPixels(image));
+        } else {
+            benchmark::DoNotOptimize(PassthroughHostingView::outlineRegion(outlines, 2));
+        }
+    }
+    state.SetLabel(std::string(kNames[state.range(0)]) + (scan ? " scan" : " outlines"));
+}
+BENCHMARK(BM_Mask)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // One compact strip per activity, laid out and painted at its island size.
 const char* kStripNames[] = {"media", "timer", "call", "recording", "download", "sports", "flight"};

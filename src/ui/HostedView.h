@@ -2,6 +2,7 @@
 
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -30,7 +31,17 @@ class HostedView {
 public:
     virtual ~HostedView() = default;
 
+    // Lays the view out in size for the paint that follows and answers where
+    // that paint can reach, so the host repaints only there and where the
+    // previous paint reached. The default: all of size.
+    virtual QRectF layOut(const QSizeF& size) { return QRectF(QPointF(0, 0), size); }
+    // Paints the view as last laid out (a view that keeps no layout may lay
+    // out again).
     virtual void paint(QPainter& painter, const QSizeF& size) = 0;
+    // The outlines the view fills opaque, as last laid out: where the desktop
+    // does not blend translucent windows the window is cut to their union, so
+    // its clear pixels do not show black. Empty: nothing is opaque.
+    virtual std::vector<QPainterPath> opaqueOutlines() const { return {}; }
 
     // Pointer input over the host. pressed/released carry the left button;
     // secondary clicks arrive as contextMenu().

@@ -413,18 +413,40 @@ private:
         p.restore();
     }
 
-    std::optional<Layer> drawnLayer(QPainter& p, const LaidOutNode& n, const QRectF& bounds, double reduction = 1) {
-        auto layer = makeLayer(p, bounds, reduction);
-        if (!layer) return layer;
-        QPainter lp(&layer->image);
-        prepare(lp);
-        lp.setTransform(layer->toLayer);
-        children(lp, n);
-        return layer;
+    // What decides the pixels the children draw into layer (with extra, the
+    // parameters of an effect); nothing when some part cannot be hashed.
+    static std::optional<std::size_t> layerKey(const LaidOutNode& n, const Layer& layer, std::size_t extra = 0) {
+        if (!layer.axisAligned) return std::nullopt;
+        std::size_t h = static_cast<std::size_t>(layer.image.width()) * 31 + static_cast<std::size_t>(layer.image.height());
+        for (const LaidOutNode& c : n.children) {
+            const auto ch = contentHash(c, layer.toLayer);
+            if (!ch) return std::nullopt;
+            h = h * 1099511628211ULL ^ *ch;
+        }
+        return h * 1099511628211ULL ^ extra;
     }
 
+    // A drawing group is composited as one image, kept while it draws the
+    // same, so a group that only fades or moves by whole pixels is drawn once.
     void layered(QPainter& p, const LaidOutNode& n) {
-        if (auto layer = drawnLayer(p, n, childrenInk(n))) composite(p, *layer, layer->image);
+        auto layer = planLayer(p, childrenInk(n));
+        if (!layer) return;
+        const auto key = layerKey(n, *layer);
+        if (key) {
+            if (LayerCache::Entry* e = groupCache().find(*key)) {
+                composite(p, *layer, e->image);
+                return;
+            }
+        }
+        layer->image = blankImage(layer->image.size());
+        {
+            QPainter lp(&layer->image);
+            prepare(lp);
+            lp.setTransform(layer->toLayer);
+            children(lp, n);
+        }
+        composite(p, *layer, layer->image);
+        if (key) groupCache().insert(*key, layer->image);
     }
 
     // The children blurred by radius (and tinted), as an image for layer,
@@ -436,30 +458,15 @@ private:
         const double reduction = std::max(1.0, deviceSigma / kLayerSigma);
         auto layer = planLayer(p, grown(childrenInk(n), kBlurReach * radius), reduction, offset);
         if (!layer) return layer;
-        std::optional<std::size_t> key;
-        if (layer->axisAligned) {
-            std::size_t h = static_cast<std::size_t>(layer->image.width()) * 31 + static_cast<std::size_t>(layer->image.height());
-            bool hashable = true;
-            for (const LaidOutNode& c : n.children) {
-                const auto ch = contentHash(c, layer->toLayer);
-                if (!ch) {
-                    hashable = false;
-                    break;
-                }
-                h = h * 1099511628211ULL ^ *ch;
-            }
-            if (hashable) {
-                h = h * 1099511628211ULL ^ static_cast<std::size_t>(std::llround(radius * 1000));
-                if (tint) h = h * 1099511628211ULL ^ static_cast<std::size_t>(qHash(tint->toQColor().rgba64()));
-                key = h;
-            }
-        }
+        std::size_t effect = static_cast<std::size_t>(std::llround(radius * 1000));
+        if (tint) effect = effect * 1099511628211ULL ^ static_cast<std::size_t>(qHash(tint->toQColor().rgba64()));
+        const auto key = layerKey(n, *layer, effect);
         if (key) {
-            if (BlurCache::Entry* e = blurCache().find(*key)) {
+            if (LayerCache::Entry* e = blurCache().find(*key)) {
                 if (e->fullSize.isNull() && layer->reduction > 1)
-                    e->fullSize = e->blurred.scaled(layer->area.size().toSize(), Qt::IgnoreAspectRatio,
-                                                    Qt::SmoothTransformation);
-                layer->image = e->fullSize.isNull() ? e->blurred : e->fullSize;
+                    blurCache().keepFullSize(*e, e->image.scaled(layer->area.size().toSize(), Qt::IgnoreAspectRatio,
+                                                                 Qt::SmoothTransformation));
+                layer->image = e->fullSize.isNull() ? e->image : e->fullSize;
                 return layer;
             }
         }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <variant>
 
 #include "ui/LayoutText.h"
@@ -57,9 +58,12 @@ public:
             },
             paint);
     }
-    // False for shapes drawn by a function of the caller's.
+    // False for shapes drawn by a function of the caller's that gave no key.
     bool add(const Shape& s) {
-        if (s.kind() == Shape::Kind::custom) return false;
+        if (s.kind() == Shape::Kind::custom) {
+            if (!s.customKey()) return false;
+            add(*s.customKey());
+        }
         add(static_cast<std::size_t>(s.kind()));
         add(static_cast<std::size_t>(s.cornerStyle()));
         add(s.cornerRadius(), 1e-3);
@@ -159,23 +163,51 @@ std::optional<std::size_t> contentHash(const LaidOutNode& node, const QTransform
     return h.value();
 }
 
-BlurCache::Entry* BlurCache::find(std::size_t key) {
-    for (Entry& e : entries_)
-        if (e.key == key) {
-            ++e.uses;
-            return &e;
+LayerCache::Entry* LayerCache::find(std::size_t key) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->key != key) continue;
+        ++it->uses;
+        if (std::next(it) != entries_.end()) {
+            Entry used = std::move(*it);
+            entries_.erase(it);
+            entries_.push_back(std::move(used));
         }
+        return &entries_.back();
+    }
     return nullptr;
 }
 
-BlurCache::Entry& BlurCache::insert(std::size_t key, QImage blurred) {
-    if (entries_.size() >= kEntries) entries_.pop_front();
-    entries_.push_back({key, std::move(blurred), QImage(), 1});
+LayerCache::Entry& LayerCache::insert(std::size_t key, QImage image) {
+    entries_.push_back({key, std::move(image), QImage(), 1});
+    trim();
     return entries_.back();
 }
 
-BlurCache& blurCache() {
-    static BlurCache cache;
+void LayerCache::keepFullSize(Entry& entry, QImage fullSize) {
+    entry.fullSize = std::move(fullSize);
+    trim();
+}
+
+qsizetype LayerCache::bytes() const {
+    qsizetype total = 0;
+    for (const Entry& e : entries_) total += e.image.sizeInBytes() + e.fullSize.sizeInBytes();
+    return total;
+}
+
+// The newest entry always stays, even alone above the byte bound: it is the
+// one being drawn.
+void LayerCache::trim() {
+    while (entries_.size() > kEntries) entries_.pop_front();
+    while (entries_.size() > 1 && bytes() > kBytes) entries_.pop_front();
+}
+
+LayerCache& blurCache() {
+    static LayerCache cache;
+    return cache;
+}
+
+LayerCache& groupCache() {
+    static LayerCache cache;
     return cache;
 }
 

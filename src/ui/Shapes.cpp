@@ -139,6 +139,12 @@ Shape Shape::custom(PathFunction path) {
     return s;
 }
 
+Shape Shape::custom(PathFunction path, std::size_t key) {
+    Shape s = custom(std::move(path));
+    s.customKey_ = key;
+    return s;
+}
+
 Shape Shape::inset(double amount) const {
     Shape s = *this;
     s.inset_ += finiteOr(amount, 0);

@@ -5,7 +5,9 @@
 #include <QRectF>
 
 #include <functional>
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/Gradient.h"
@@ -48,6 +50,9 @@ public:
     static Shape circle();  // the largest circle centred in the box
     static Shape ellipse();
     static Shape custom(PathFunction path);
+    // A custom shape whose outline is decided by key alone: equal keys draw
+    // the same path in the same box, so drawings of it can be reused.
+    static Shape custom(PathFunction path, std::size_t key);
 
     // The shape drawn in a box shrunk by amount on every side.
     Shape inset(double amount) const;
@@ -73,6 +78,8 @@ public:
     double trimFrom() const { return trimFrom_; }
     double trimTo() const { return trimTo_; }
     double rotationDegrees() const { return rotation_; }
+    // What decides a custom shape's outline, when its maker said.
+    std::optional<std::size_t> customKey() const { return customKey_; }
     bool isTrimmed() const { return trimFrom_ > 0 || trimTo_ < 1; }
     // A plain axis-aligned rectangle: clipping to it needs no mask.
     bool isPlainRectangle() const { return kind_ == Kind::rectangle && !isTrimmed() && rotation_ == 0; }
@@ -87,6 +94,7 @@ private:
     double trimTo_ = 1;
     double rotation_ = 0;
     std::shared_ptr<const PathFunction> custom_;
+    std::optional<std::size_t> customKey_;
 };
 
 inline Shape Rectangle() { return Shape::rectangle(); }

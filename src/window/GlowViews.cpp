@@ -1,5 +1,6 @@
 #include "window/GlowViews.h"
 
+#include <QHashFunctions>
 #include <QTimeZone>
 
 #include <cmath>
@@ -9,7 +10,10 @@
 namespace nuvora {
 
 ui::Shape outlineShape(const IslandBackgroundShape& shape) {
-    return ui::Shape::custom([shape](const QRectF& box) { return shape.path(box); });
+    // Keyed by what decides the path, so the blurred shadow and glows of an
+    // outline at rest are drawn once.
+    const std::size_t key = qHashMulti(0, static_cast<int>(shape.style), shape.cornerRadius, shape.topEarRadius);
+    return ui::Shape::custom([shape](const QRectF& box) { return shape.path(box); }, key);
 }
 
 double AmbientRimGlowView::breathePhase(double seconds) {
@@ -22,9 +26,11 @@ double AmbientRimGlowView::breathePhase(double seconds) {
 ui::View AmbientRimGlowView::body() const {
     using namespace ui;
     const Shape outline = outlineShape(shape);
+    // The breath fades each stroke as a whole, so each is drawn once and
+    // only faded while it breathes.
     return ZStack({
-               outline.stroke(color.withOpacity(color.opacity * (0.22 + 0.22 * breathe)), 1.8).blur(2.6),
-               outline.stroke(color.withOpacity(color.opacity * (0.42 + 0.36 * breathe)), 0.85),
+               outline.stroke(color, 1.8).blur(2.6).opacity(0.22 + 0.22 * breathe),
+               outline.stroke(color, 0.85).drawingGroup().opacity(0.42 + 0.36 * breathe),
            })
         .opacity(isActive ? 1 : 0)
         .allowsHitTesting(false)

@@ -44,6 +44,11 @@ constexpr double kGlowFrameInterval = 1.0 / kAssistantGlowFrameRate;
 const QString kBodyId = QStringLiteral("island-body");
 const QString kIslandAction = QStringLiteral("island");
 
+// The bubbles and pills beside the body.
+bool isSideItem(const QString& id) {
+    return id.startsWith(QStringLiteral("bubble-")) || id.startsWith(QStringLiteral("pill-"));
+}
+
 std::pair<double, double> scaleFor(const IslandViewModel& vm) {
     if (vm.isIdleBouncing.get()) return {1.11, 1.08};
     if (vm.isSplitRecoiling.get()) return {1.04, 0.95};
@@ -511,8 +516,10 @@ ui::View IslandContainerView::mainIslandBody() {
     layers.push_back(AmbientRimGlowView{shape, rim.value_or(Color::clear()), rim.has_value() && !assistant,
                                         AmbientRimGlowView::breathePhase(toSeconds(clock_.monotonic() - shownSince_))}
                          .body());
-    layers.push_back(expanded ? outline.fill(Color::black()).shadow(Color::black(0.54), 26, 0, 12)
-                              : outline.fill(Color::black()).shadow(Color::black(0.34), 10, 0, 3));
+    // The outline's fill and strokes are drawing groups: kept as images while
+    // the outline stays, so a frame that only breathes does not draw them again.
+    const View fill = outline.fill(Color::black()).drawingGroup();
+    layers.push_back(expanded ? fill.shadow(Color::black(0.54), 26, 0, 12) : fill.shadow(Color::black(0.34), 10, 0, 3));
 
     // Content: the incoming view through the morph, the outgoing one leaving.
     std::vector<View> content;
@@ -544,7 +551,8 @@ ui::View IslandContainerView::mainIslandBody() {
     } else if (settings.style() == IslandStyle::island) {
         layers.push_back(outline.stroke(LinearGradient{Gradient{Color::white(0.16), Color::white(0.04)}, UnitPoint::top,
                                                        UnitPoint::bottom},
-                                        0.6));
+                                        0.6)
+                             .drawingGroup());
     }
     const auto [sx, sy] = currentScale();
     return ZStack(std::move(layers)).frame(size.width(), size.height()).scaleEffect(sx, sy).id(kBodyId).action(kIslandAction);
@@ -663,9 +671,7 @@ ui::LayoutResult IslandContainerView::layout(const QSizeF& size) {
     const ui::LaidOutNode* laidOut = lastLayout_.findId(kBodyId);
     laidOutBody_ = laidOut ? std::optional<QRectF>(laidOut->frame) : std::nullopt;
     laidOutSideItems_ = QRectF();
-    for (const auto* node : lastLayout_.root.findAll([](const ui::LaidOutNode& n) {
-             return n.id.startsWith(QStringLiteral("bubble-")) || n.id.startsWith(QStringLiteral("pill-"));
-         })) {
+    for (const auto* node : lastLayout_.root.findAll([](const ui::LaidOutNode& n) { return isSideItem(n.id); })) {
         laidOutSideItems_ = laidOutSideItems_.united(node->frame);
     }
     return lastLayout_;
@@ -676,9 +682,55 @@ std::optional<QString> IslandContainerView::outgoingIdentity() const {
     return outgoingIdentityValue_;
 }
 
-void IslandContainerView::paint(QPainter& painter, const QSizeF& size) {
+QRectF IslandContainerView::layOut(const QSizeF& size) {
     layout(size);
+    laidOutForPaint_ = true;
+    return ui::inkBounds(lastLayout_.root);
+}
+
+void IslandContainerView::paint(QPainter& painter, const QSizeF& size) {
+    if (!std::exchange(laidOutForPaint_, false) || lastLayout_.size != size) layout(size);
     ui::render(painter, lastLayout_);
+}
+
+namespace {
+
+// The first shape in drawing order filled with an opaque plain colour: what a
+// body, bubble or pill stands on. Its path is mapped into the root's
+// coordinates; nothing while the node shows less than half opaque.
+std::optional<QPainterPath> backdropOf(const ui::LaidOutNode& n, const QTransform& toRoot, double opacity) {
+    if (n.hidden) return std::nullopt;
+    const QTransform t = n.transform.isIdentity() ? toRoot : n.transform * toRoot;
+    const double shown = opacity * n.opacity;
+    if (shown < 0.5) return std::nullopt;
+    if (n.kind == ui::NodeKind::shape && n.stroke() == nullptr && n.shape() != nullptr) {
+        const auto* color = std::get_if<Color>(n.paint());
+        if (color != nullptr && color->opacity >= 1) return t.map(n.shape()->path(n.frame));
+    }
+    // Blurred and masked content has no solid edge.
+    if (n.kind == ui::NodeKind::blur || n.kind == ui::NodeKind::mask) return std::nullopt;
+    for (const ui::LaidOutNode& c : n.children)
+        if (auto path = backdropOf(c, t, shown)) return path;
+    return std::nullopt;
+}
+
+void collectOutlines(const ui::LaidOutNode& n, const QTransform& toRoot, double opacity,
+                     std::vector<QPainterPath>& out) {
+    if (n.hidden) return;
+    if (n.id == kBodyId || isSideItem(n.id)) {
+        if (auto path = backdropOf(n, toRoot, opacity)) out.push_back(std::move(*path));
+        return;
+    }
+    const QTransform t = n.transform.isIdentity() ? toRoot : n.transform * toRoot;
+    for (const ui::LaidOutNode& c : n.children) collectOutlines(c, t, opacity * n.opacity, out);
+}
+
+}  // namespace
+
+std::vector<QPainterPath> IslandContainerView::opaqueOutlines() const {
+    std::vector<QPainterPath> outlines;
+    collectOutlines(lastLayout_.root, QTransform(), 1, outlines);
+    return outlines;
 }
 
 // MARK: - Hit testing

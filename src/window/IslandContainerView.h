@@ -52,7 +52,13 @@ public:
     std::function<void()> onOpenSettings;
 
     // HostedView
+    // Lays out and answers where the drawing reaches: the body with its glow
+    // and shadow, the bubbles and pills, not the whole panel.
+    QRectF layOut(const QSizeF& size) override;
     void paint(QPainter& painter, const QSizeF& size) override;
+    // The body's outline and the discs and capsules of the bubbles and pills
+    // beside it, as laid out, each while at least half opaque.
+    std::vector<QPainterPath> opaqueOutlines() const override;
     void pointerMoved(const QPointF& position) override;
     void pointerLeft() override;
     void pointerPressed(const QPointF& position) override;
@@ -210,6 +216,7 @@ private:
     std::optional<QString> pressedHUDButton_;
 
     ui::LayoutResult lastLayout_;
+    bool laidOutForPaint_ = false;  // lastLayout_ is the one the next paint draws
     // From the last layout, for the pointer timer's many asks: the body's
     // frame and the frames of the bubbles and pills beside it, united.
     std::optional<QRectF> laidOutBody_;

@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,7 @@ PassthroughHostingView::PassthroughHostingView(HostedView& rootView, const Clock
     setAttribute(Qt::WA_NoSystemBackground);
     // The panel never becomes the active window, yet its help should show.
     setAttribute(Qt::WA_AlwaysShowToolTips);
-    needsDisplay_ = rootView_.needsDisplay.connect([this] { update(); });
+    needsDisplay_ = rootView_.needsDisplay.connect([this] { viewChanged(); });
 }
 
 PassthroughHostingView::~PassthroughHostingView() {
@@ -48,70 +49,150 @@ namespace {
 constexpr auto renderHints = QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform;
 }  // namespace
 
+// Each change is laid out at once, so the repaint can be limited to where
+// the view was and where it now reaches; the paint then draws that layout.
+void PassthroughHostingView::viewChanged() {
+    if (layingOut_) {
+        // Changed while being laid out: laid out again at the paint.
+        changedWhileLayingOut_ = true;
+        return;
+    }
+    const QRect before = painted_;
+    const QRect reach = layOutView();
+    update(before.united(reach));
+}
+
+QRect PassthroughHostingView::layOutView() {
+    layingOut_ = true;
+    // Antialiased edges may touch the pixel beyond.
+    reach_ = rootView_.layOut(QSizeF(size())).toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+    layingOut_ = false;
+    laidOut_ = !std::exchange(changedWhileLayingOut_, false);
+    if (!laidOut_) update();
+    laidOutSize_ = size();
+    updateClip();
+    return reach_;
+}
+
 void PassthroughHostingView::paintEvent(QPaintEvent*) {
+    if (!laidOut_ || laidOutSize_ != size()) {
+        layOutView();
+    } else {
+        updateClip();  // the desktop may have started or stopped blending
+    }
+    laidOut_ = false;
+    // The backing store already has the screen's device pixel ratio and is
+    // cleared where it repaints; the view paints in points.
+    QPainter painter(this);
+    painter.setRenderHints(renderHints);
+    rootView_.paint(painter, QSizeF(size()));
+    painted_ = reach_;
+}
+
+// The mask follows the laid-out outlines and is worked out again only when
+// they change: a breathing glow or a new text leaves it alone.
+void PassthroughHostingView::updateClip() {
     if (!clipToPaintedArea || !clipToPaintedArea()) {
         if (clipped_) {
             clipped_ = false;
+            outlines_.clear();
             window()->clearMask();
         }
-        // The backing store already has the screen's device pixel ratio; the
-        // view paints in points.
-        QPainter painter(this);
-        painter.setRenderHints(renderHints);
-        rootView_.paint(painter, QSizeF(size()));
         return;
     }
-    // Painted aside first, so the clip can follow what was painted.
-    const qreal dpr = devicePixelRatioF();
-    QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
-    {
-        QPainter aside(&image);
-        aside.setRenderHints(renderHints);
-        rootView_.paint(aside, QSizeF(size()));
-    }
-    {
-        QPainter painter(this);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(0, 0), image);
-    }
-    clipWindowTo(solidRegion(image));
+    std::vector<QPainterPath> outlines = rootView_.opaqueOutlines();
+    const double ratio = devicePixelRatioF();
+    if (clipped_ && ratio == outlinesRatio_ && outlines == outlines_) return;
+    outlines_ = std::move(outlines);
+    outlinesRatio_ = ratio;
+    clipWindowTo(outlineRegion(outlines_, ratio) & rect());
 }
 
-QRegion PassthroughHostingView::solidRegion(const QImage& source) {
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const double dpr = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1;
-    const int width = static_cast<int>(image.width() / dpr);
-    const int height = static_cast<int>(image.height() / dpr);
-    auto device = [dpr](int logical, int limit) { return std::min(limit - 1, static_cast<int>((logical + 0.5) * dpr)); };
+namespace {
 
+// Where a device-independent pixel is sampled along one axis: the centre of
+// the device pixel under its centre.
+double samplePoint(int pixel, double ratio) {
+    return (std::floor((pixel + 0.5) * ratio) + 0.5) / ratio;
+}
+
+// Curves are flattened this many times finer than the device's pixels, so
+// the polygons keep to the outline well within a pixel's sample.
+constexpr double kFlattening = 4;
+
+// The pixels of one row whose sample lies inside outline (polygons of it,
+// scaled by scale), with the outline's fill rule, as runs [x, x + width).
+void rowRuns(const QList<QPolygonF>& polygons, double scale, Qt::FillRule rule, int row, double ratio,
+             std::vector<std::pair<double, int>>& crossings, std::vector<std::pair<int, int>>& runs) {
+    const double y = samplePoint(row, ratio) * scale;
+    crossings.clear();
+    for (const QPolygonF& polygon : polygons) {
+        const qsizetype n = polygon.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QPointF& a = polygon[i];
+            const QPointF& b = polygon[(i + 1) % n];
+            if ((a.y() <= y) == (b.y() <= y)) continue;  // half-open, so a vertex counts once
+            const double x = (a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y())) / scale;
+            crossings.emplace_back(x, b.y() > a.y() ? 1 : -1);
+        }
+    }
+    std::sort(crossings.begin(), crossings.end());
+    int winding = 0;
+    for (std::size_t i = 0; i + 1 < crossings.size(); ++i) {
+        winding += crossings[i].second;
+        const bool inside = rule == Qt::WindingFill ? winding != 0 : (winding & 1) != 0;
+        if (!inside) continue;
+        const double from = crossings[i].first;
+        const double to = crossings[i + 1].first;
+        // The first and last pixel whose sample falls in [from, to).
+        int first = static_cast<int>(std::floor(from)) - 1;
+        while (samplePoint(first, ratio) < from) ++first;
+        int last = static_cast<int>(std::ceil(to)) + 1;
+        while (last >= first && samplePoint(last, ratio) >= to) --last;
+        if (last < first) continue;
+        if (!runs.empty() && runs.back().first + runs.back().second >= first) {
+            runs.back().second = std::max(runs.back().second, last + 1 - runs.back().first);
+        } else {
+            runs.emplace_back(first, last + 1 - first);
+        }
+    }
+}
+
+QRegion regionOf(const QPainterPath& outline, double ratio) {
+    const double scale = kFlattening * ratio;
+    const QList<QPolygonF> polygons = outline.toSubpathPolygons(QTransform::fromScale(scale, scale));
+    const QRectF box = outline.boundingRect();
+    if (polygons.isEmpty() || box.isEmpty() || !box.isValid()) return {};
     // Rows with the same runs share one band, as QRegion wants them.
     std::vector<QRect> rects;
+    std::vector<std::pair<double, int>> crossings;
+    std::vector<std::pair<int, int>> runs;
     std::vector<std::pair<int, int>> previous;
     std::size_t bandStart = 0;
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(device(y, image.height())));
-        std::vector<std::pair<int, int>> runs;
-        int start = -1;
-        for (int x = 0; x <= width; ++x) {
-            const bool solid = x < width && qAlpha(line[device(x, image.width())]) >= 128;
-            if (solid && start < 0) start = x;
-            if (!solid && start >= 0) {
-                runs.emplace_back(start, x - start);
-                start = -1;
-            }
-        }
-        if (!runs.empty() && runs == previous) {
+    const int top = static_cast<int>(std::floor(box.top())) - 1;
+    const int bottom = static_cast<int>(std::ceil(box.bottom())) + 1;
+    for (int y = top; y <= bottom; ++y) {
+        runs.clear();
+        rowRuns(polygons, scale, outline.fillRule(), y, ratio, crossings, runs);
+        if (!runs.empty() && runs == previous && !rects.empty() && rects.back().bottom() == y - 1) {
             for (std::size_t i = bandStart; i < rects.size(); ++i) rects[i].setHeight(rects[i].height() + 1);
             continue;
         }
         bandStart = rects.size();
         for (const auto& [x, w] : runs) rects.emplace_back(x, y, w, 1);
-        previous = std::move(runs);
+        previous = runs;
     }
     QRegion region;
     if (!rects.empty()) region.setRects(rects.data(), static_cast<int>(rects.size()));
+    return region;
+}
+
+}  // namespace
+
+QRegion PassthroughHostingView::outlineRegion(const std::vector<QPainterPath>& outlines, double devicePixelRatio) {
+    const double ratio = std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1;
+    QRegion region;
+    for (const QPainterPath& outline : outlines) region += regionOf(outline, ratio);
     return region;
 }
 

@@ -2,27 +2,28 @@
 
 #include <QMenu>
 #include <QPointer>
-#include <QImage>
+#include <QPainterPath>
 #include <QRectF>
 #include <QRegion>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/Signal.h"
 #include "window/SwipeRecognizer.h"
-
-
 
 namespace nuvora {
 
 class Clock;
 class HostedView;
 
-// The island panel's content: paints a hosted view and hands it the pointer,
-// the context menu and file drops, but only inside the island's clickable
-// rectangle; two-finger scrolling over the island becomes swipe callbacks.
+// The island panel's content: paints a hosted view, only where it changed
+// (where the last paint reached and where the new layout reaches), and hands
+// it the pointer, the context menu and file drops, but only inside the
+// island's clickable rectangle; two-finger scrolling over the island becomes
+// swipe callbacks.
 // (Outside the rectangle the desktop does not even deliver the pointer to the
 // panel; the test here keeps the view consistent while it does.)
 class PassthroughHostingView final : public QWidget {
@@ -36,9 +37,9 @@ public:
     // A horizontal swipe; true when the accumulated delta was negative.
     std::function<void(bool)> onSwipeHorizontal;
     std::function<void()> onSwipeUp;
-    // Asked at every paint: when true (the desktop does not blend translucent
-    // windows) the window is clipped to the solidly painted part of the view,
-    // since its transparent pixels would show black.
+    // Asked at every layout: when true (the desktop does not blend translucent
+    // windows) the window is cut to the outlines the view fills opaque, since
+    // its transparent pixels would show black.
     std::function<bool()> clipToPaintedArea;
 
     // Whether input at point reaches the hosted view.
@@ -46,9 +47,14 @@ public:
     // Half-open containment: the left and top edges are inside, the right and
     // bottom edges outside.
     static bool rectContains(const QRectF& rect, const QPointF& point);
-    // The pixels of image at least half opaque, in its device-independent
-    // pixels (each sampled at its centre).
-    static QRegion solidRegion(const QImage& image);
+    // The device-independent pixels inside the outlines (their union), each
+    // sampled at the centre of the device pixel under its centre, the way an
+    // antialiased fill covers a pixel at least half.
+    static QRegion outlineRegion(const std::vector<QPainterPath>& outlines, double devicePixelRatio);
+    // Where the last paint reached and where the layout waiting for the next
+    // paint reaches (the view's answers, in whole pixels).
+    QRect paintedArea() const { return painted_; }
+    QRect laidOutArea() const { return reach_; }
 
     HostedView& rootView() const { return rootView_; }
     const SwipeRecognizer& swipeRecognizer() const { return swipes_; }
@@ -76,6 +82,10 @@ private:
     void showContextMenu(const QPointF& position, const QPoint& globalPosition);
     void pointerOutside();
     void clipWindowTo(const QRegion& region);
+    // The view changed: lay it out and repaint where it was and where it goes.
+    void viewChanged();
+    QRect layOutView();
+    void updateClip();
 
     HostedView& rootView_;
     const Clock& clock_;
@@ -84,6 +94,14 @@ private:
     bool pointerInside_ = false;
     bool pressDelivered_ = false;
     bool clipped_ = false;
+    std::vector<QPainterPath> outlines_;  // the mask's, while clipped
+    double outlinesRatio_ = 0;
+    bool laidOut_ = false;                // a layout waits for the next paint
+    bool layingOut_ = false;
+    bool changedWhileLayingOut_ = false;
+    QSize laidOutSize_;
+    QRect reach_;                         // where that layout paints
+    QRect painted_;
     Connection needsDisplay_;
 };
 

@@ -30,14 +30,16 @@ void say(const QString& line) {
 class ProbeView final : public nuvora::HostedView {
 public:
     explicit ProbeView(QRectF island) : island_(island) {}
-    void paint(QPainter& painter, const QSizeF&) override {
-        painter.setBrush(Qt::black);
-        painter.setPen(Qt::NoPen);
-        painter.drawRoundedRect(island_, island_.height() / 2, island_.height() / 2);
-    }
+    void paint(QPainter& painter, const QSizeF&) override { painter.fillPath(outline(), Qt::black); }
+    std::vector<QPainterPath> opaqueOutlines() const override { return {outline()}; }
     void pointerPressed(const QPointF& p) override { say(QStringLiteral("press %1 %2").arg(p.x()).arg(p.y())); }
 
 private:
+    QPainterPath outline() const {
+        QPainterPath path;
+        path.addRoundedRect(island_, island_.height() / 2, island_.height() / 2);
+        return path;
+    }
     QRectF island_;
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -17,12 +19,19 @@ namespace nuvora::testing {
 // its laid-out clickable rectangle.
 class FakeHostedView final : public HostedView {
 public:
+    QRectF layOut(const QSizeF& size) override {
+        ++layOuts;
+        return reach.value_or(QRectF(QPointF(0, 0), size));
+    }
     void paint(QPainter& painter, const QSizeF& size) override {
         ++paintCount;
         lastPaintSize = size;
         paintedAntialiased = painter.testRenderHint(QPainter::Antialiasing);
+        const QPaintEngine* engine = painter.paintEngine();
+        lastRepaintArea = engine != nullptr ? engine->systemClip().boundingRect() : QRect();
         painter.fillRect(paintArea.value_or(QRectF(QPointF(0, 0), size)), paintColor);
     }
+    std::vector<QPainterPath> opaqueOutlines() const override { return outlines; }
     void pointerMoved(const QPointF& p) override { moves.push_back(p); }
     void pointerLeft() override { ++leaves; }
     void pointerPressed(const QPointF& p) override { presses.push_back(p); }
@@ -40,6 +49,10 @@ public:
     QString toolTipAt(const QPointF& p) const override { return toolTipArea.contains(p) ? toolTip : QString(); }
 
     std::optional<QRectF> paintArea;  // all of it when unset
+    std::optional<QRectF> reach;      // where the layout says it paints; all of it when unset
+    std::vector<QPainterPath> outlines;
+    int layOuts = 0;
+    QRect lastRepaintArea;  // the paint's clip, in device pixels
     QColor paintColor = Qt::black;
     int paintCount = 0;
     QSizeF lastPaintSize;

@@ -1,8 +1,15 @@
 #include "ui/Render.h"
 
+#include "ui/RenderCache.h"
+
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include <functional>
 #include <string>
@@ -71,6 +78,85 @@ TEST(Render, StillBlurLooksTheSameEveryFrame) {
         const QImage again = renderToImage(r, 2);
         for (double x : {8.0, 15.0, 22.0, 30.0}) EXPECT_NEAR(alphaAt(again, x, 30), alphaAt(first, x, 30), 4) << x;
     }
+}
+
+// Blurred layers and drawing groups are kept by what they draw: fading one
+// or moving it by whole pixels reuses it, and the reused pixels are the ones
+// a fresh drawing gives.
+TEST(Render, BlursAndGroupsAreDrawnOnceWhileTheyOnlyFadeOrMove) {
+    // A custom outline with a key is cached like a built-in shape; one without is not.
+    const auto outline = [](bool keyed) {
+        const auto path = [](const QRectF& box) {
+            QPainterPath p;
+            p.addRoundedRect(box, 6, 6);
+            return p;
+        };
+        return keyed ? Shape::custom(path, 42) : Shape::custom(path);
+    };
+    const auto frame = [&](double opacity, double x, bool keyed, double width = 40) {
+        const View v = ZStack(Alignment::topLeading,
+                              {outline(keyed).fill(kRed).frame(width, 20).shadow(Color::black(0.5), 6, 0, 2),
+                               outline(keyed).stroke(kBlue, 1.5).blur(3).frame(width, 20).opacity(opacity),
+                               outline(keyed).stroke(kBlue, 1).frame(width, 20).drawingGroup().opacity(opacity)})
+                           .padding(EdgeInsets{20, x, 0, 0});
+        return renderToImage(layout(v, {120, 60}, Alignment::topLeading), 2);
+    };
+    auto& blurs = detail::blurCache();
+    auto& groups = detail::groupCache();
+    for (bool keyed : {true, false}) {
+        SCOPED_TRACE(keyed ? "keyed" : "without a key");
+        blurs.clear();
+        groups.clear();
+        const QImage first = frame(0.4, 20, keyed);
+        const std::size_t blurred = blurs.size();
+        EXPECT_EQ(blurred, keyed ? 2u : 0u);
+        EXPECT_EQ(groups.size(), keyed ? 1u : 0u);
+        const QImage faded = frame(0.9, 20, keyed);
+        const QImage moved = frame(0.4, 31, keyed);
+        EXPECT_EQ(blurs.size(), blurred) << "a fade or a whole-pixel move draws nothing again";
+        EXPECT_EQ(groups.size(), keyed ? 1u : 0u);
+        frame(0.4, 20, keyed, 44);
+        EXPECT_EQ(blurs.size(), keyed ? 4u : 0u) << "another size is another picture";
+        // What the cache gives is what a fresh drawing gives.
+        blurs.clear();
+        groups.clear();
+        const QImage freshMoved = frame(0.4, 31, keyed);
+        const QImage freshFaded = frame(0.9, 20, keyed);
+        int worst = 0;
+        for (int y = 0; y < moved.height(); ++y)
+            for (int x = 0; x < moved.width(); ++x) {
+                for (const auto& [a, b] : {std::pair(moved, freshMoved), std::pair(faded, freshFaded)}) {
+                    const QRgb p = a.pixel(x, y);
+                    const QRgb q = b.pixel(x, y);
+                    worst = std::max({worst, std::abs(qAlpha(p) - qAlpha(q)), std::abs(qRed(p) - qRed(q)),
+                                      std::abs(qBlue(p) - qBlue(q))});
+                }
+            }
+        // A reduced blur kept stretched resamples a shade differently.
+        EXPECT_LE(worst, 3);
+        EXPECT_NE(first, faded);
+    }
+}
+
+TEST(Render, TheLayerCacheIsBoundedAndKeepsWhatIsInUse) {
+    detail::LayerCache cache;
+    QImage big(1024, 1024, QImage::Format_ARGB32_Premultiplied);  // 4 MB
+    big.fill(Qt::red);
+    QImage small(8, 8, QImage::Format_ARGB32_Premultiplied);
+    small.fill(Qt::blue);
+    cache.insert(1, small);
+    for (std::size_t key = 2; key < 40; ++key) {
+        cache.insert(key, key % 3 == 0 ? big.copy() : small);
+        ASSERT_NE(cache.find(1), nullptr) << "used every frame, so it stays (" << key << ")";
+        EXPECT_LE(cache.size(), detail::LayerCache::kEntries);
+        EXPECT_LE(cache.bytes(), detail::LayerCache::kBytes);
+    }
+    EXPECT_EQ(cache.find(2), nullptr) << "the oldest unused went";
+    EXPECT_NE(cache.find(39), nullptr);
+    // One image above the byte bound is still kept while it is the newest.
+    cache.insert(100, QImage(4096, 2048, QImage::Format_ARGB32_Premultiplied));
+    EXPECT_NE(cache.find(100), nullptr);
+    EXPECT_EQ(cache.size(), 1u);
 }
 
 TEST(Render, OffscreenLayerKeepsDevicePixels) {

@@ -1,10 +1,18 @@
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "model/LiveDownloadActivity.h"
 #include "support/IslandViewModelFixture.h"
+#include "support/SolidPixels.h"
 #include "ui/Layout.h"
 #include "views/compact/DetachedBubbleView.h"
 #include "window/IslandContainerView.h"
+#include "window/PassthroughHostingView.h"
 #include "views/compact/PrivacyPillView.h"
 
 namespace nuvora::testing {
@@ -32,6 +40,14 @@ struct Scene : IslandViewModelFixture {
     std::unique_ptr<IslandContainerView> view;
     ui::LayoutResult last;
 
+    // The camera, microphone and location in use.
+    void use(const std::vector<K>& kinds) {
+        for (K kind : kinds) {
+            if (kind == K::camera) privacy.isCameraActive = true;
+            if (kind == K::mic) privacy.isMicActive = true;
+            if (kind == K::location) privacy.isLocationActive = true;
+        }
+    }
     // Activities by priority: media, download, timer.
     void start(int activities) {
         if (activities >= 1) playMusic();
@@ -113,11 +129,7 @@ TEST(BubblesAndPillsTest, PlacementOfPillsAndBubbles) {
         scene.settings.setStyle(c.style);
         scene.settings.setEnableDuoMode(c.duo);
         scene.settings.setShowPrivacyIndicators(c.privacyShown);
-        for (K kind : c.inUse) {
-            if (kind == K::camera) scene.privacy.isCameraActive = true;
-            if (kind == K::mic) scene.privacy.isMicActive = true;
-            if (kind == K::location) scene.privacy.isLocationActive = true;
-        }
+        scene.use(c.inUse);
         scene.start(c.activities);
         scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.update, scene.scheduler, scene.clock);
         scene.show(c.shown);
@@ -147,11 +159,7 @@ TEST(BubblesAndPillsTest, EveryActiveIndicatorIsDrawnSomewhere) {
         Scene scene;
         scene.settings.setShowScreenRecordingDot(c.recordingDot);
         scene.privacy.isScreenRecording = true;
-        for (K kind : c.inUse) {
-            if (kind == K::camera) scene.privacy.isCameraActive = true;
-            if (kind == K::mic) scene.privacy.isMicActive = true;
-            if (kind == K::location) scene.privacy.isLocationActive = true;
-        }
+        scene.use(c.inUse);
         scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.update, scene.scheduler, scene.clock);
         scene.show(Shown::swipedAway);  // the recording's strip is swiped away: the island rests idle
         scene.advance(3);
@@ -358,6 +366,97 @@ TEST(BubblesAndPillsTest, TimerBubbleRingAtScale) {
     EXPECT_EQ(arc->stroke()->cap, ui::LineCap::round);
     EXPECT_NEAR(laid.findSymbol(QStringLiteral("timer"))->font.size, 14.4, 1e-9);
     EXPECT_NEAR(laid.root.frame.width(), 40.8, 1e-9);
+}
+
+// Without a compositor the window is cut to the laid-out outlines of the body,
+// bubbles and pills. That cut matches a scan of the painted frame (at least
+// half opaque) wherever the outline is opaque, and what the frame draws stays
+// inside the area the layout says it reaches.
+TEST(BubblesAndPillsTest, TheWindowMaskAndTheRepaintFollowTheLaidOutOutlines) {
+    struct Case {
+        const char* name;
+        IslandStyle style;
+        int activities;
+        Shown shown;
+        std::vector<K> inUse;
+    } cases[] = {
+        {"island idle", IslandStyle::island, 0, Shown::idle, {}},
+        {"notch idle camera", IslandStyle::notch, 0, Shown::idle, {K::camera}},
+        {"island compact", IslandStyle::island, 1, Shown::compact, {}},
+        {"notch compact", IslandStyle::notch, 1, Shown::compact, {}},
+        {"island trio, pills", IslandStyle::island, 3, Shown::compact, {K::camera, K::mic, K::location}},
+        {"notch duo, pills", IslandStyle::notch, 2, Shown::compact, {K::camera, K::mic, K::location}},
+        {"island expanded", IslandStyle::island, 1, Shown::expanded, {}},
+        {"notch expanded", IslandStyle::notch, 1, Shown::expanded, {}},
+        {"island alert", IslandStyle::island, 0, Shown::hud, {K::camera, K::mic}},
+        {"notch alert", IslandStyle::notch, 0, Shown::hud, {}},
+    };
+    const QSizeF panel = IslandContainerView::kPanelSize;
+    for (const auto& c : cases) {
+        for (double ratio : {1.0, 2.0}) {
+            SCOPED_TRACE(std::string(c.name) + " at ratio " + std::to_string(ratio));
+            Scene scene;
+            scene.settings.setStyle(c.style);
+            scene.use(c.inUse);
+            scene.start(c.activities);
+            scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.update, scene.scheduler,
+                                                               scene.clock);
+            scene.show(c.shown);
+            scene.advance(3);
+            scene.last = scene.view->layout(panel);
+            const QRectF reach = scene.view->layOut(panel);
+            QImage frame(QSize(780, 340) * ratio, QImage::Format_ARGB32_Premultiplied);
+            frame.setDevicePixelRatio(ratio);
+            frame.fill(Qt::transparent);
+            {
+                QPainter painter(&frame);
+                painter.setRenderHint(QPainter::Antialiasing);
+                scene.view->paint(painter, panel);
+            }
+            const std::vector<QPainterPath> outlines = scene.view->opaqueOutlines();
+            const std::size_t sideItems = scene.last.root.findAll([](const ui::LaidOutNode& n) {
+                return n.id.startsWith(u"bubble-") || n.id.startsWith(u"pill-");
+            }).size();
+            EXPECT_EQ(outlines.size(), 1 + sideItems) << "the body and every bubble and pill";
+            const QRegion scanned = solidPixels(frame);
+            const QRegion outlined = PassthroughHostingView::outlineRegion(outlines, ratio);
+            // They differ only in the outline's own edge pixels, where a shadow
+            // or rim glow may tip a pixel the fill covers about half.
+            EXPECT_TRUE(differingAwayFromEdges(scanned, outlined, outlines, ratio, 1).isEmpty());
+            EXPECT_GT(outlined.boundingRect().width(), 60);
+
+            // Everything drawn lies inside the reach, and the reach is the
+            // island's neighbourhood, not the panel.
+            QRect drawn;
+            for (int y = 0; y < frame.height(); ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+                for (int x = 0; x < frame.width(); ++x)
+                    if (qAlpha(line[x]) != 0) drawn |= QRect(x, y, 1, 1);
+            }
+            const QRectF drawnPoints(drawn.x() / ratio, drawn.y() / ratio, drawn.width() / ratio, drawn.height() / ratio);
+            EXPECT_TRUE(reach.contains(drawnPoints)) << "drawn " << drawnPoints.x() << "," << drawnPoints.y() << " "
+                                                      << drawnPoints.width() << "x" << drawnPoints.height();
+            EXPECT_LT(reach.width() * reach.height(), 0.8 * panel.width() * panel.height());
+        }
+    }
+}
+
+// The mask is worked out again only when the outline changes: a breathing
+// rim or a new level leaves the laid-out outlines as they were.
+TEST(BubblesAndPillsTest, GlowsAndChangingContentLeaveTheOutlinesAlone) {
+    Scene scene;
+    scene.view = std::make_unique<IslandContainerView>(*scene.vm, scene.spectrum, scene.update, scene.scheduler, scene.clock);
+    scene.vm->showHUD(HUDAlert::volume(0.3f, false), 10);
+    scene.advance(1);
+    scene.view->layOut(IslandContainerView::kPanelSize);
+    const std::vector<QPainterPath> outlines = scene.view->opaqueOutlines();
+    ASSERT_EQ(outlines.size(), 1u);
+    for (float level : {0.35f, 0.6f, 0.9f}) {
+        scene.vm->showHUD(HUDAlert::volume(level, false), 10);
+        scene.advance(0.4);
+        scene.view->layOut(IslandContainerView::kPanelSize);
+        EXPECT_TRUE(scene.view->opaqueOutlines() == outlines) << "level " << level;
+    }
 }
 
 TEST(BubblesAndPillsTest, MediaBubbleShowsARoundCoverOrItsPlaceholder) {

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -14,6 +15,7 @@
 
 #include "support/FakeHostedView.h"
 #include "support/ManualClock.h"
+#include "support/SolidPixels.h"
 #include "window/PassthroughHostingView.h"
 
 namespace nuvora {
@@ -243,16 +245,27 @@ TEST_F(HostingViewTest, PaintsTheViewAntialiasedAtItsSize) {
     EXPECT_EQ(shot.toImage().pixelColor(10, 10), QColor(Qt::black));
 }
 
-TEST_F(HostingViewTest, WithoutBlendingTheWindowIsClippedToWhatIsSolidlyPainted) {
+TEST_F(HostingViewTest, WithoutBlendingTheWindowIsCutToTheOpaqueOutlines) {
     bool clip = true;
     host.clipToPaintedArea = [&] { return clip; };
-    view.paintArea = QRectF(290, 8, 200, 50);
+    QPainterPath body;
+    body.addRect(QRectF(290, 8, 200, 50));
+    QPainterPath pill;
+    pill.addRect(QRectF(500, 20, 30, 10));
+    view.outlines = {body, pill};
     host.grab();
+    EXPECT_EQ(host.mask(), QRegion(290, 8, 200, 50) + QRegion(500, 20, 30, 10));
+
+    // What is painted does not decide it: faint paint around stays out, and
+    // an outline moves the mask even before anything is painted there.
+    view.paintColor = QColor(0, 0, 0, 80);
+    view.outlines = {body};
+    view.needsDisplay.notify();
     EXPECT_EQ(host.mask(), QRegion(290, 8, 200, 50));
 
-    // Faint paint (a shadow) stays out: it would show as black.
-    view.paintColor = QColor(0, 0, 0, 80);
-    host.grab();
+    // Nothing opaque: one pixel, since an empty mask would mean none at all.
+    view.outlines.clear();
+    view.needsDisplay.notify();
     EXPECT_EQ(host.mask(), QRegion(0, 0, 1, 1));
 
     // Blending again: no clip.
@@ -261,21 +274,64 @@ TEST_F(HostingViewTest, WithoutBlendingTheWindowIsClippedToWhatIsSolidlyPainted)
     EXPECT_TRUE(host.mask().isEmpty());
 }
 
-TEST(HostingViewSolidRegion, SamplesDeviceIndependentPixelsAtTheirCentres) {
-    QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(2);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.fillRect(QRectF(2, 1, 10, 4), Qt::black);  // in points
-        p.fillRect(QRectF(15, 1, 3, 2), Qt::white);
+// The mask from the outlines is the one a scan of the painted frame gives
+// (at least half opaque, sampled at device pixel centres), at any ratio.
+TEST(HostingViewOutlineRegion, MatchesThePaintedPixelsAtEachRatio) {
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(20.3, 4.6, 90.4, 33.2), 16.6, 16.6);
+    QPainterPath circle;
+    circle.addEllipse(QRectF(120.25, 6.5, 21.5, 21.5));
+    QPainterPath beside;  // overlapping the first, drawn the other way round
+    beside.moveTo(100, 10);
+    beside.lineTo(100, 30);
+    beside.lineTo(125, 30);
+    beside.lineTo(125, 10);
+    beside.closeSubpath();
+    const std::vector<QPainterPath> outlines{rounded, circle, beside};
+    for (double ratio : {1.0, 1.5, 2.0}) {
+        QImage image(QSize(160, 48) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            for (const QPainterPath& outline : outlines) p.fillPath(outline, Qt::black);
+        }
+        const QRegion painted = testing::solidPixels(image);
+        const QRegion outlined = PassthroughHostingView::outlineRegion(outlines, ratio);
+        // The rasteriser rounds coverage: a pixel whose sample lies on the
+        // edge (within a quarter of a device pixel) may go either way.
+        EXPECT_TRUE(testing::differingAwayFromEdges(painted, outlined, outlines, ratio, 0.25).isEmpty())
+            << "ratio " << ratio;
+        EXPECT_GE(outlined.boundingRect().width(), 120) << "ratio " << ratio;
     }
-    QRegion expected(2, 1, 10, 4);
-    expected += QRegion(15, 1, 3, 2);
-    EXPECT_EQ(PassthroughHostingView::solidRegion(image), expected);
-    QImage empty(10, 10, QImage::Format_ARGB32);
-    empty.fill(Qt::transparent);
-    EXPECT_TRUE(PassthroughHostingView::solidRegion(empty).isEmpty());
+    EXPECT_TRUE(PassthroughHostingView::outlineRegion({}, 2).isEmpty());
+    EXPECT_TRUE(PassthroughHostingView::outlineRegion({QPainterPath()}, 1).isEmpty());
+}
+
+// A change repaints where the view was and where it now reaches, laid out
+// once; nothing repaints while nothing changes.
+TEST_F(HostingViewTest, RepaintsOnlyWhereTheViewWasAndNowReaches) {
+    view.reach = QRectF(300, 10, 100, 40);
+    host.show();
+    for (int i = 0; i < 20 && view.paintCount == 0; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GT(view.paintCount, 0);
+    EXPECT_EQ(host.paintedArea(), QRect(299, 9, 102, 42));
+
+    const int before = view.paintCount;
+    const int layOuts = view.layOuts;
+    view.reach = QRectF(320.5, 10, 100, 60);
+    view.needsDisplay.notify();
+    EXPECT_EQ(view.layOuts, layOuts + 1) << "laid out when told, not again at the paint";
+    for (int i = 0; i < 20 && view.paintCount == before; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(view.paintCount, before + 1);
+    EXPECT_EQ(view.layOuts, layOuts + 1);
+    EXPECT_EQ(view.lastRepaintArea, QRect(299, 9, 123, 62));
+    EXPECT_EQ(host.paintedArea(), QRect(319, 9, 103, 62));
+
+    for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(view.paintCount, before + 1);
+    host.hide();
 }
 
 TEST_F(HostingViewTest, RepaintsWhenTheViewAsks) {
