@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+
+#include <mutex>
 
 #include "platform/RunningApplications.h"
 
@@ -8,7 +11,8 @@ namespace nuvora {
 
 // The processes of /proc that ApplicationIdentity knows by their command
 // name, executable or first argument, each application once, in process-id
-// order.
+// order. What the executable and arguments of a process say is kept while it
+// keeps its command name, so a scan mostly reads command names alone.
 class ProcRunningApplications final : public RunningApplications {
 public:
     explicit ProcRunningApplications(QString root = QStringLiteral("/proc")) : root_(std::move(root)) {}
@@ -20,6 +24,8 @@ public:
 
 private:
     QString root_;
+    std::mutex mutex_;
+    QHash<QString, std::pair<QString, QString>> byProgram_;  // folder → (command name, identifier)
 };
 
 }  // namespace nuvora

@@ -8,7 +8,8 @@ namespace nuvora {
 
 // A camera is in use while some process holds a video capture device open:
 // a /proc/<pid>/fd link that points at /dev/video*. V4L2 itself cannot say.
-// Other users' processes are not visible without privileges.
+// Other users' processes are not visible without privileges. Where no
+// /dev/video* exists, nothing is scanned.
 class ProcVideoDeviceActivity final : public ActivitySensor {
 public:
     explicit ProcVideoDeviceActivity(QString root = QStringLiteral("/proc"),

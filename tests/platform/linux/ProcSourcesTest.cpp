@@ -48,15 +48,28 @@ TEST(ProcSourcesTest, CommandNamesAndKnownApplicationsInProcessOrder) {
               (QStringList{QStringLiteral("org.telegram.desktop"), QStringLiteral("us.zoom.xos"),
                            QStringLiteral("com.tinyspeck.slackmacgap")}));
     EXPECT_TRUE(ProcProcessList(p.tree.path(QStringLiteral("missing"))).commandNames().isEmpty());
+
+    // The same process running another program is seen afresh.
+    ProcRunningApplications apps(p.tree.root());
+    apps.identifiers();
+    p.tree.set(QStringLiteral("12/comm"), QStringLiteral("discord"));
+    EXPECT_EQ(apps.identifiers().front(), QStringLiteral("com.hnc.Discord"));
 }
 
 TEST(ProcSourcesTest, CameraIsInUseWhileAVideoDeviceIsOpen) {
     ProcTree p;
-    p.process(10, "bash", "", {"/dev/pts/1", "/dev/video-extra/x"});
-    ProcVideoDeviceActivity camera(p.tree.root());
+    const QString prefix = p.tree.path(QStringLiteral("dev/video"));
+    const QByteArray device = QFile::encodeName(prefix + QStringLiteral("0"));
+    const QByteArray other = QFile::encodeName(prefix + QStringLiteral("-extra/x"));
+    p.process(10, "bash", "", {"/dev/pts/1", other.constData()});
+    p.process(11, "cheese", "", {"socket:[123]", device.constData()});
+    ProcVideoDeviceActivity camera(p.tree.root(), prefix);
+    // No device: nothing is scanned, whatever the links say.
     EXPECT_FALSE(camera.isInUse());
-    p.process(11, "cheese", "", {"socket:[123]", "/dev/video0"});
+    p.tree.set(QStringLiteral("dev/video0"), QString());
     EXPECT_TRUE(camera.isInUse());
+    QFile::remove(p.tree.path(QStringLiteral("11/fd/1")));
+    EXPECT_FALSE(camera.isInUse());
 }
 
 // The real /proc: this process holding a video-like file open, since the
