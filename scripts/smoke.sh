@@ -255,6 +255,27 @@ for _ in $(seq 50); do
 done
 [ -n "$ok" ] || { echo "smoke: Control+Alt+V did not open the panel"; cat "$work/app.log"; exit 1; }
 
+# Control+Alt+, opens the settings window (820 x 620, centred on the screen);
+# a click on the notch style card morphs the island to the notch, which
+# touches the top edge, and stores the style.
+"$probe" chord 2C
+ok=""
+for _ in $(seq 100); do
+  [ "$("$probe" sample 600,800)" != "$background" ] && { ok=1; break; }
+  sleep 0.1
+done
+[ -n "$ok" ] || { echo "smoke: Control+Alt+, opened no settings window"; cat "$work/app.log"; exit 1; }
+sleep 1
+"$probe" click 1210,361
+ok=""
+for _ in $(seq 100); do
+  if grep -q '"islandStyle": *"notch"' "$XDG_CONFIG_HOME/nuvora-island/settings.json" 2>/dev/null && expect 960,1 000000; then
+    ok=1; break
+  fi
+  sleep 0.1
+done
+[ -n "$ok" ] || { echo "smoke: the style card did not switch the island to the notch: $("$probe" sample 960,1)"; cat "$work/app.log"; exit 1; }
+
 # A second launch hands over to the running program and ends.
 if ! timeout 20 "$program" >"$work/second.log" 2>&1; then
   echo "smoke: the second launch did not end cleanly"; cat "$work/second.log"; exit 1
@@ -307,4 +328,4 @@ kill -TERM "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 
-echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player and VLC show the media strip until they quit; a download is followed to completion; its hot key works; a second launch hands over; a first run walks through the welcome window to the island"
+echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player and VLC show the media strip until they quit; a download is followed to completion; its hot key works; the settings window switches the style; a second launch hands over; a first run walks through the welcome window to the island"

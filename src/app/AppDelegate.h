@@ -51,7 +51,7 @@ public:
     };
 
     static constexpr QSizeF kOnboardingSize{780, 620};
-    static constexpr QSizeF kSettingsSize{760, 610};
+    static constexpr QSizeF kSettingsSize{820, 620};  // framed to the settings view
     static constexpr double kIslandDelay = 0.2;
     static constexpr double kUpdateCheckDelay = 2.5;
     static constexpr double kGreetingDelay = 0.25;

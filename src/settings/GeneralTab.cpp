@@ -114,6 +114,9 @@ QWidget* GeneralTab::styleCards() {
                 withAnimation(Animation::withSpring(c_.settings.morphSpring()), [&] { c_.settings.setStyle(s); });
             });
         card->setObjectName(QStringLiteral("style-card-") + rawValue(s).toLower());
+        card->setAccessibleName(AppL10n::t(s == IslandStyle::island ? QStringLiteral("style_island_title")
+                                                                     : QStringLiteral("style_notch_title"),
+                                           c_.settings.language()));
         card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         styleButtons_.push_back(card);
         layout->addWidget(card, 1);

@@ -133,7 +133,7 @@ PickerRow pickerRow(const MinimalPalette& palette, const QString& title, FontWei
 }
 
 ViewButton* minimalSecondaryButton(const MinimalPalette& palette, const QString& title, std::function<void()> action) {
-    return new ViewButton(
+    auto* button = new ViewButton(
         [palette, title] {
             return Text(title, FontSpec{11.5, FontWeight::medium})
                 .foreground(palette.text())
@@ -143,6 +143,8 @@ ViewButton* minimalSecondaryButton(const MinimalPalette& palette, const QString&
                                 .overlay(RoundedRectangle(7, CornerStyle::continuous).stroke(palette.line(), 1)));
         },
         std::move(action));
+    button->setAccessibleName(title);
+    return button;
 }
 
 View stylePillView(const MinimalPalette& palette, const QString& title, const Color& dot, bool selected) {
@@ -165,6 +167,7 @@ ViewButton* stylePillCard(const MinimalPalette& palette, const QString& title, c
         },
         std::move(action));
     pill->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    pill->setAccessibleName(title);
     return pill;
 }
 

@@ -8,6 +8,7 @@
 #include "base/Scheduler.h"
 #include "model/AppL10n.h"
 #include "model/AppSettings.h"
+#include "platform/Screens.h"
 #include "services/UpdateService.h"
 #include "settings/GeneralTab.h"
 #include "settings/MediaAndHUDsTab.h"
@@ -58,6 +59,10 @@ SettingsView::SettingsView(SettingsContext context, QWidget* parent)
     connections_.push_back(c_.settings.changed.connect([this] { settingsChanged(); }));
     connections_.push_back(c_.update.hasUpdateAvailable.subscribe([this](bool) { refreshChrome(); }));
     connections_.push_back(c_.update.latestVersion.subscribe([this](const QString&) { refreshChrome(); }));
+    // The monitor list follows screens coming and going.
+    connections_.push_back(c_.screens.screensChanged.connect([this] {
+        if (general_) general_->sync();
+    }));
 }
 
 SettingsView::~SettingsView() {
@@ -118,6 +123,7 @@ QWidget* SettingsView::buildSidebar() {
             },
             [this, tab] { setActiveTab(tab); });
         rowButton->setObjectName(QStringLiteral("tab-row-") + settingsTabRawValue(tab));
+        rowButton->setAccessibleName(AppL10n::t(settingsTabTitleKey(tab), c_.settings.language()));
         rowButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         tabRows_.push_back(rowButton);
         list->addWidget(rowButton);
@@ -254,7 +260,10 @@ void SettingsView::settingsChanged() {
 }
 
 void SettingsView::refreshChrome() {
-    if (badge_) badge_->setVisible(c_.update.hasUpdateAvailable.get());
+    if (badge_) {
+        badge_->setVisible(c_.update.hasUpdateAvailable.get());
+        badge_->setAccessibleName(QStringLiteral("v") + c_.update.latestVersion.get());
+    }
     for (QWidget* w : {static_cast<QWidget*>(brand_), static_cast<QWidget*>(sidebarLine_),
                        static_cast<QWidget*>(divider_), static_cast<QWidget*>(headerTitle_),
                        static_cast<QWidget*>(headerLine_), static_cast<QWidget*>(badge_)}) {
@@ -263,7 +272,10 @@ void SettingsView::refreshChrome() {
             w->update();
         }
     }
-    for (ViewButton* row : tabRows_) row->update();
+    for (std::size_t i = 0; i < tabRows_.size(); ++i) {
+        tabRows_[i]->setAccessibleName(AppL10n::t(settingsTabTitleKey(kSettingsTabs[i]), c_.settings.language()));
+        tabRows_[i]->update();
+    }
     update();
 }
 

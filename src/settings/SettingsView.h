@@ -30,7 +30,7 @@ class ViewButton;
 // own background and lays itself out in whatever size its window gives it.
 class SettingsView final : public QWidget {
 public:
-    static constexpr QSize kSize{760, 610};
+    static constexpr QSize kSize{820, 620};
     static constexpr int kSidebarWidth = 214;
 
     explicit SettingsView(SettingsContext context, QWidget* parent = nullptr);

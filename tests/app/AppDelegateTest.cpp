@@ -313,9 +313,9 @@ TEST_F(AppDelegateTest, TheSettingsWindowIsOneWindowWithOneViewUntilItCloses) {
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(window->minimumSize(), QSize(760, 610));
-    EXPECT_EQ(window->maximumSize(), QSize(760, 610));
-    EXPECT_EQ(window->geometry(), centredIn(fx.screens.list[1].availableFrame, QSizeF(760, 610)));
+    EXPECT_EQ(window->minimumSize(), QSize(820, 620));
+    EXPECT_EQ(window->maximumSize(), QSize(820, 620));
+    EXPECT_EQ(window->geometry(), centredIn(fx.screens.list[1].availableFrame, QSizeF(820, 620)));
 
     delegate->openSettingsWindow();
     EXPECT_EQ(delegate->settingsWindow(), window.data());
@@ -352,12 +352,12 @@ TEST_F(AppDelegateTest, APointerOutsideEveryScreenCentresOnTheMainScreen) {
     fx.screens.pointer = QPointF(-50, 5000);
     delegate->openSettingsWindow();
     EXPECT_EQ(deref(delegate->settingsWindow()).geometry(),
-              centredIn(fx.screens.list[1].availableFrame, QSizeF(760, 610)));
+              centredIn(fx.screens.list[1].availableFrame, QSizeF(820, 620)));
 
     fx.screens.mainIndex = std::nullopt;  // no main screen: the first one
     delegate->openSettingsWindow();
     EXPECT_EQ(deref(delegate->settingsWindow()).geometry(),
-              centredIn(fx.screens.list[0].availableFrame, QSizeF(760, 610)));
+              centredIn(fx.screens.list[0].availableFrame, QSizeF(820, 620)));
 }
 
 TEST_F(AppDelegateTest, ThePointerOnTheSeamBelongsToTheScreenToTheRight) {
@@ -392,7 +392,7 @@ TEST_F(AppDelegateTest, WithoutScreensTheWindowOnlyTakesItsSize) {
     EXPECT_FALSE(AppDelegate::centeredFrame(fx.screens, QSizeF(760, 610)));
     make();
     delegate->openSettingsWindow();
-    EXPECT_EQ(deref(delegate->settingsWindow()).size(), QSize(760, 610));
+    EXPECT_EQ(deref(delegate->settingsWindow()).size(), QSize(820, 620));
 }
 
 // MARK: - Reopen
