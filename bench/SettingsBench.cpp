@@ -44,6 +44,7 @@ struct Scene {
 };
 
 bool writeSheet(const QString& file) {
+    // One row per look and language, one column per tab.
     std::vector<QImage> tiles;
     for (bool light : {false, true}) {
         for (AppLanguage language : {AppLanguage::en, AppLanguage::vi}) {
@@ -52,18 +53,22 @@ bool writeSheet(const QString& file) {
                 s.fx.update.latestVersion = QStringLiteral("2.0.0");
                 s.fx.update.hasUpdateAvailable = true;
             }
-            tiles.push_back(s.picture());
-            s.view->setActiveTab(SettingsTab::mediaAndHUDs);
-            QApplication::processEvents();
-            tiles.push_back(s.picture());
+            for (SettingsTab tab : kSettingsTabs) {
+                s.view->setActiveTab(tab);
+                // The page settles over a few turns: its layout, then the scroll area's.
+                for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+                tiles.push_back(s.picture());
+            }
         }
     }
     const QSize tile = SettingsView::kSize;
-    QImage sheet(tile.width() * 2, tile.height() * 4, QImage::Format_ARGB32_Premultiplied);
+    const int columns = static_cast<int>(kSettingsTabs.size());
+    QImage sheet(tile.width() * columns, tile.height() * 4, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::black);
     QPainter p(&sheet);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
-        p.drawImage(QPoint(static_cast<int>(i % 2) * tile.width(), static_cast<int>(i / 2) * tile.height()), tiles[i]);
+        const int n = static_cast<int>(i);
+        p.drawImage(QPoint((n % columns) * tile.width(), (n / columns) * tile.height()), tiles[i]);
     }
     p.end();
     return sheet.save(file);

@@ -171,4 +171,61 @@ ViewButton* stylePillCard(const MinimalPalette& palette, const QString& title, c
     return pill;
 }
 
+View iconTile(const MinimalPalette& palette, const QString& icon, double side, double radius, double iconSize) {
+    const Shape shape = RoundedRectangle(radius, CornerStyle::continuous);
+    return ZStack({shape.fill(palette.panel2()).overlay(shape.stroke(palette.line(), 1)),
+                   Symbol(icon, iconSize, FontWeight::medium).foreground(palette.text())})
+        .frame(side, side);
+}
+
+ToolCard toolCard(const MinimalPalette& palette, const QString& icon, const QString& title,
+                  std::function<QString()> subtitle, const QString& openTitle, bool on,
+                  std::function<void(bool)> onToggle, std::function<void()> open) {
+    ToolCard t;
+    t.card = new MinimalCard(palette, 14);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto* tile = new ViewBox([palette, icon] { return iconTile(palette, icon, 34, 9, 14); });
+    tile->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(tile);
+    t.texts = new ViewBox([palette, title, subtitle = std::move(subtitle)] {
+        return VStack(HAlign::leading, 2,
+                      {Text(title, FontSpec{13, FontWeight::semibold}).foreground(palette.text()),
+                       Text(subtitle ? subtitle() : QString(), FontSpec{11.5}).foreground(palette.muted()).lineLimit(1)})
+            .frame(Frame{.maxWidth = infinity, .alignment = Alignment::leading});
+    });
+    t.texts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    row->addWidget(t.texts, 1);
+    t.open = minimalSecondaryButton(palette, openTitle, std::move(open));
+    t.open->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(t.open);
+    t.toggle = toggleRow(palette, QString(), on, std::move(onToggle));
+    t.toggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    row->addWidget(t.toggle);
+    t.card->content()->addLayout(row);
+    return t;
+}
+
+View devButtonView(const MinimalPalette& palette, const QString& icon, const QString& title) {
+    const Shape shape = RoundedRectangle(9, CornerStyle::continuous);
+    return HStack(VAlign::center, 6,
+                  {Symbol(icon, 11.5, FontWeight::medium).foreground(palette.muted()),
+                   Text(title, FontSpec{11.5, FontWeight::medium}).foreground(palette.text()).lineLimit(1),
+                   Spacer(0)})
+        .padding(EdgeInsets{8, 10, 8, 10})
+        .background(shape.fill(palette.panel2()).overlay(shape.stroke(palette.line(), 1)));
+}
+
+ViewButton* devButton(const MinimalPalette& palette, const QString& icon, const QString& title,
+                      std::function<void()> haptic, std::function<void()> action) {
+    auto* button = new ViewButton([palette, icon, title] { return devButtonView(palette, icon, title); },
+                                  [haptic = std::move(haptic), action = std::move(action)] {
+                                      if (haptic) haptic();
+                                      if (action) action();
+                                  });
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
 }  // namespace nuvora::settings_blocks

@@ -72,6 +72,27 @@ ViewButton* stylePillCard(const MinimalPalette& palette, const QString& title, c
                           std::function<bool()> selected, std::function<void()> action);
 ui::View stylePillView(const MinimalPalette& palette, const QString& title, const Color& dot, bool selected);
 
+// An icon tile, the title over a one-line subtitle, the Open button and a
+// bare checkbox. The two are independent: onToggle only writes, open only acts.
+// subtitle is read at every draw.
+struct ToolCard {
+    MinimalCard* card = nullptr;
+    ViewBox* texts = nullptr;
+    ViewButton* open = nullptr;
+    QCheckBox* toggle = nullptr;
+};
+ToolCard toolCard(const MinimalPalette& palette, const QString& icon, const QString& title,
+                  std::function<QString()> subtitle, const QString& openTitle, bool on,
+                  std::function<void(bool)> onToggle, std::function<void()> open);
+
+// A rounded tile with an icon at its centre (the tool cards, the permission rows, the guide).
+ui::View iconTile(const MinimalPalette& palette, const QString& icon, double side, double radius, double iconSize);
+
+// A demo button: icon and one-line title, leading. haptic runs before action.
+ViewButton* devButton(const MinimalPalette& palette, const QString& icon, const QString& title,
+                      std::function<void()> haptic, std::function<void()> action);
+ui::View devButtonView(const MinimalPalette& palette, const QString& icon, const QString& title);
+
 }  // namespace settings_blocks
 
 }  // namespace nuvora

@@ -13,6 +13,9 @@
 #include "settings/GeneralTab.h"
 #include "settings/MediaAndHUDsTab.h"
 #include "settings/SettingsBlocks.h"
+#include "settings/ToolsTab.h"
+#include "settings/GuideTab.h"
+#include "settings/PermissionsTab.h"
 #include "system/SystemPermissionsService.h"
 #include "ui/Fonts.h"
 #include "widgets/MinimalHeaderControls.h"
@@ -228,9 +231,14 @@ void SettingsView::showPage() {
     }
     general_ = nullptr;
     media_ = nullptr;
+    tools_ = nullptr;
+    permissionsTab_ = nullptr;
     switch (activeTab_) {
         case SettingsTab::general: page_ = general_ = new GeneralTab(c_, launchAtLogin_); break;
         case SettingsTab::mediaAndHUDs: page_ = media_ = new MediaAndHUDsTab(c_); break;
+        case SettingsTab::tools: page_ = tools_ = new ToolsTab(c_); break;
+        case SettingsTab::guide: page_ = new GuideTab(c_); break;
+        case SettingsTab::permissions: page_ = permissionsTab_ = new PermissionsTab(c_); break;
         default: {
             // The remaining tabs are drawn by later work; until then a card with their title.
             auto* card = new settings_blocks::MinimalCard(paletteOf(c_.settings), 16);
@@ -257,6 +265,7 @@ void SettingsView::settingsChanged() {
     }
     if (general_) general_->sync();
     if (media_) media_->sync();
+    if (tools_) tools_->sync();
 }
 
 void SettingsView::refreshChrome() {

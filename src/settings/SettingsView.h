@@ -20,6 +20,8 @@ namespace nuvora {
 
 class GeneralTab;
 class MediaAndHUDsTab;
+class ToolsTab;
+class PermissionsTab;
 class MinimalHeaderControls;
 class ViewBox;
 class ViewButton;
@@ -40,7 +42,7 @@ public:
 
     SettingsTab activeTab() const { return activeTab_; }
     void setActiveTab(SettingsTab tab);
-    // The tab page shown now (a GeneralTab, a MediaAndHUDsTab, or a placeholder card).
+    // The tab page shown now (a GeneralTab, a MediaAndHUDsTab, a ToolsTab...).
     QWidget* tabPage() const { return page_; }
     // The header's and sidebar's drawn pieces, for tests.
     ViewButton* tabRow(SettingsTab tab) const;
@@ -85,6 +87,8 @@ private:
     QWidget* page_ = nullptr;
     GeneralTab* general_ = nullptr;
     MediaAndHUDsTab* media_ = nullptr;
+    ToolsTab* tools_ = nullptr;
+    PermissionsTab* permissionsTab_ = nullptr;
 
     TaskSlot rebuild_;
     std::vector<Connection> connections_;

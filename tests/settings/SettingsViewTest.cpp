@@ -9,6 +9,10 @@
 #include "settings/GeneralTab.h"
 #include "settings/MediaAndHUDsTab.h"
 #include "settings/SettingsView.h"
+#include "settings/ToolsTab.h"
+#include "settings/GuideTab.h"
+#include "settings/PermissionsTab.h"
+#include "services/ClipboardMonitor.h"
 #include "support/FakeMediaKeySource.h"
 #include "support/IslandViewModelFixture.h"
 #include "system/SystemHUDInterceptor.h"
@@ -235,6 +239,150 @@ TEST_F(SettingsViewTest, FollowsTheLook) {
     fx.settings.setAppearanceMode(AppAppearanceMode::light);
     fx.scheduler.runUntilIdle();
     EXPECT_GT(corner().lightnessF(), 0.85);
+}
+
+TEST_F(SettingsViewTest, ToolsOpenTheirPanelsAndTheirSwitchesOnlyWrite) {
+    SettingsView& v = make();
+    v.setActiveTab(SettingsTab::tools);
+    ASSERT_NE(dynamic_cast<ToolsTab*>(v.tabPage()), nullptr);
+    const auto expandedTo = [&]() -> std::optional<ActiveLiveActivity> {
+        const ActiveLiveActivity* a = fx.vm->presentation.get().activity();
+        return a ? std::optional(*a) : std::nullopt;
+    };
+    const int hapticsBefore = fx.haptics.alignmentFeedbackCount;
+    const struct {
+        const char* card;
+        ActiveLiveActivity panel;
+    } cards[] = {{"glance", ActiveLiveActivity::glance},
+                 {"clipboard", ActiveLiveActivity::clipboard},
+                 {"drop", ActiveLiveActivity::dropShelf},
+                 {"switcher", ActiveLiveActivity::appSwitcher}};
+    for (const auto& c : cards) {
+        const QString name = QString::fromLatin1(c.card);
+        // Off first: the switch does not stop the Open button; Open replaces the panel shown.
+        find<QCheckBox>(QStringLiteral("tool-toggle-") + name)->click();
+        find<ViewButton>(QStringLiteral("tool-open-") + name)->click();
+        EXPECT_EQ(expandedTo(), c.panel) << c.card;
+    }
+    EXPECT_EQ(fx.haptics.alignmentFeedbackCount, hapticsBefore) << "Open gives no haptic";
+    EXPECT_FALSE(fx.settings.enableCalendar());
+    EXPECT_FALSE(fx.settings.showClipboardHUD());
+    EXPECT_FALSE(fx.settings.enableFileDrop());
+    EXPECT_FALSE(fx.settings.enableAppSwitcher());
+    EXPECT_EQ(v.activeTab(), SettingsTab::tools) << "the window keeps its tab";
+
+    toggle(QStringLiteral("Lock / Unlock Padlock HUD"))->click();
+    toggle(QStringLiteral("Play Sound on Unlock"))->click();
+    EXPECT_FALSE(fx.settings.showLockScreenHUD());
+    EXPECT_FALSE(fx.settings.playSoundOnUnlock());
+    fx.settings.setEnableCalendar(true);
+    EXPECT_TRUE(find<QCheckBox>(QStringLiteral("tool-toggle-glance"))->isChecked()) << "the switch follows the setting";
+}
+
+TEST_F(SettingsViewTest, TheClipboardCardCountsTheHistoryAtEachDraw) {
+    SettingsView& v = make();
+    v.setActiveTab(SettingsTab::tools);
+    auto* texts_ = find<ViewBox>(QStringLiteral("tool-texts-clipboard"));
+    EXPECT_TRUE(texts(texts_->view()).contains(QStringLiteral("Automatically tracks copied text and images. (0)")));
+    std::vector<ClipboardEntry> three;
+    for (int i = 0; i < 3; ++i) three.emplace_back(QStringLiteral("x"), std::nullopt, QDateTime());
+    fx.clipboard.history = three;
+    EXPECT_TRUE(texts(texts_->view()).contains(QStringLiteral("Automatically tracks copied text and images. (3)")));
+    fx.settings.setLanguage(AppLanguage::vi);
+    fx.scheduler.runUntilIdle();
+    texts_ = v.tabPage()->findChild<ViewBox*>(QStringLiteral("tool-texts-clipboard"));
+    ASSERT_NE(texts_, nullptr);
+    EXPECT_TRUE(texts(texts_->view()).contains(QStringLiteral("Tự động lưu văn bản & hình ảnh vừa sao chép. (3)")));
+    EXPECT_TRUE(texts(texts_->view()).contains(QStringLiteral("Lịch sử Clipboard (NuvoPaste)")));
+}
+
+TEST_F(SettingsViewTest, PermissionRowsFollowTheServicesAndForwardTheirButtons) {
+    SettingsView& v = make();
+    v.setActiveTab(SettingsTab::permissions);
+    fx.download.hasDownloadsAccess = false;
+    const auto row = [&](const char* name) {
+        return v.tabPage()->findChild<PermissionRow*>(QStringLiteral("perm-row-") + QLatin1String(name));
+    };
+    const auto granted = [&](const char* name) {
+        PermissionRow* r = row(name);
+        const bool label = r->grantedLabel()->isVisibleTo(r);
+        EXPECT_NE(label, r->grantButton()->isVisibleTo(r)) << name;
+        EXPECT_EQ(r->grantButton()->isVisibleTo(r), r->openPaneButton()->isVisibleTo(r)) << name;
+        return label;
+    };
+    for (const char* name : {"accessibility", "automation", "audio", "downloads"}) EXPECT_FALSE(granted(name)) << name;
+    EXPECT_TRUE(texts(row("audio")->texts()->view()).contains(QStringLiteral("System Audio (Live Waveform)")));
+
+    // Each open-pane button asks for its own pane, whatever the state.
+    const QString base = QStringLiteral("x-apple.systempreferences:com.apple.preference.security?");
+    const std::pair<const char*, const char*> panes[] = {{"accessibility", "Privacy_Accessibility"},
+                                                         {"automation", "Privacy_Automation"},
+                                                         {"audio", "Privacy_ScreenCapture"},
+                                                         {"downloads", "Privacy_FilesAndFolders"}};
+    for (const auto& [name, anchor] : panes) {
+        fx.permissionProbe.openedPanes.clear();
+        row(name)->openPaneButton()->click();
+        ASSERT_EQ(fx.permissionProbe.openedPanes.size(), 1u) << name;
+        EXPECT_EQ(fx.permissionProbe.openedPanes[0].toString(), base + QLatin1String(anchor)) << name;
+    }
+
+    // Grants repeat their request at every tap.
+    fx.permissionProbe.openedPanes.clear();
+    row("accessibility")->grantButton()->click();
+    row("accessibility")->grantButton()->click();
+    EXPECT_EQ(fx.permissionProbe.accessibilityPrompts, 2);
+    row("audio")->grantButton()->click();
+    EXPECT_EQ(fx.permissionProbe.screenCaptureRequests, 1);
+    row("downloads")->grantButton()->click();
+    EXPECT_TRUE(granted("downloads")) << "the folder could be listed";
+
+    // Granted in the system: the row turns within one live refresh, and back on revoking.
+    fx.permissionProbe.trusted = true;
+    fx.monitorScheduler.advanceSeconds(1.4);
+    fx.monitorExecutor.runAll();
+    fx.monitorScheduler.runUntilIdle();
+    EXPECT_TRUE(granted("accessibility"));
+    fx.permissionProbe.trusted = false;
+    fx.monitorScheduler.advanceSeconds(1.4);
+    fx.monitorExecutor.runAll();
+    fx.monitorScheduler.runUntilIdle();
+    EXPECT_FALSE(granted("accessibility"));
+
+    fx.settings.setLanguage(AppLanguage::vi);
+    fx.scheduler.runUntilIdle();
+    EXPECT_TRUE(texts(row("accessibility")->grantButton()->view()).contains(QStringLiteral("Cấp quyền")));
+    EXPECT_TRUE(texts(row("downloads")->grantedLabel()->view()).contains(QStringLiteral("Đã cấp")));
+}
+
+TEST_F(SettingsViewTest, TheGuideListsGesturesAndShortcutCapsLinedUpOnTheRight) {
+    SettingsView& v = make();
+    v.setActiveTab(SettingsTab::guide);
+    auto* guide = dynamic_cast<GuideTab*>(v.tabPage());
+    ASSERT_NE(guide, nullptr);
+    const QStringList gestures = texts(guide->gestures()->view());
+    EXPECT_TRUE(gestures.contains(QStringLiteral("Gestures & Interactions")));
+    EXPECT_TRUE(gestures.contains(QStringLiteral("Micro-step volume control")));
+    const ui::LayoutResult tree = ui::layout(guide->shortcuts()->view(), QSizeF(480, 600));
+    EXPECT_TRUE(tree.texts().contains(QStringLiteral("Open Settings")));
+    std::optional<double> right;
+    for (const char* key : {"S", "V", "D", "A", "G", "5", "T", ","}) {
+        const ui::LaidOutNode* cap = tree.findId(QStringLiteral("cap-") + QLatin1String(key));
+        ASSERT_NE(cap, nullptr) << key;
+        EXPECT_DOUBLE_EQ(cap->frame.width(), 32) << key;
+        EXPECT_DOUBLE_EQ(cap->frame.height(), 22) << key;
+        if (right) {
+            EXPECT_DOUBLE_EQ(cap->frame.right(), *right) << key;
+        }
+        right = cap->frame.right();
+    }
+    fx.settings.setLanguage(AppLanguage::vi);
+    fx.scheduler.runUntilIdle();
+    guide = dynamic_cast<GuideTab*>(v.tabPage());
+    ASSERT_NE(guide, nullptr);
+    const QStringList vi = texts(guide->shortcuts()->view());
+    EXPECT_TRUE(vi.contains(QStringLiteral("Mở Cài đặt Nuvora Island Pro")));
+    EXPECT_EQ(vi.count(QStringLiteral("\u2303")), 8);
+    EXPECT_EQ(vi.count(QStringLiteral("\u2325")), 8);
 }
 
 }  // namespace
