@@ -1,8 +1,11 @@
 #include "window/IslandBackgroundShape.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
+#include <optional>
 
 #include "window/NotchShape.h"
 
@@ -87,8 +90,27 @@ QPainterPath continuousRoundedRectPath(const QRectF& rect, double radius) {
 }
 
 QPainterPath IslandBackgroundShape::path(const QRectF& rect) const {
-    if (style == IslandStyle::notch) return NotchShape{topEarRadius, cornerRadius}.path(rect);
-    return continuousRoundedRectPath(rect, cornerRadius);
+    // A frame asks for the same outline several times (drawing, reach, mask),
+    // and a resting island asks again every frame: the last few are kept.
+    struct Made {
+        IslandStyle style;
+        double cornerRadius;
+        double topEarRadius;
+        QRectF rect;
+        QPainterPath path;
+    };
+    static std::array<std::optional<Made>, 4> made;
+    static std::size_t next = 0;
+    for (const auto& m : made) {
+        if (m && m->style == style && m->cornerRadius == cornerRadius && m->topEarRadius == topEarRadius &&
+            m->rect.topLeft() == rect.topLeft() && m->rect.size() == rect.size())
+            return m->path;
+    }
+    QPainterPath path = style == IslandStyle::notch ? NotchShape{topEarRadius, cornerRadius}.path(rect)
+                                                    : continuousRoundedRectPath(rect, cornerRadius);
+    made[next] = Made{style, cornerRadius, topEarRadius, rect, path};
+    next = (next + 1) % made.size();
+    return path;
 }
 
 }  // namespace nuvora
