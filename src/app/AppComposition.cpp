@@ -168,9 +168,12 @@ IslandViewModel& AppComposition::viewModel() {
                                      [](const QUrl& url) { return QDesktopServices::openUrl(url); });
     WeatherService& weather =
         make(weather_, WeatherService::Dependencies{*settings_, *platform_.http, executor_, scheduler_, {}});
-    TimerService& timer = make(timer_, scheduler_, *platform_.sounds, [this](const HUDAlert& alert, double duration) {
-        if (viewModel_) viewModel_->showHUD(alert, duration);
-    });
+    TimerService& timer = make(
+        timer_, scheduler_, *platform_.sounds,
+        [this](const HUDAlert& alert, double duration) {
+            if (viewModel_) viewModel_->showHUD(alert, duration);
+        },
+        TimerService::ClockAppSources{scheduler_, *platform_.accessibility, *platform_.runningApps, executor_});
     DownloadMonitor& download = make(
         download_,
         DownloadMonitor::Dependencies{QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
@@ -179,7 +182,7 @@ IslandViewModel& AppComposition::viewModel() {
                                       *platform_.desktop, scheduler_,
                                       clock_, executor_, [](const QString&) {}});
     ClipboardMonitor& clipboard = make(clipboard_, *platform_.pasteboard, scheduler_, clock_);
-    FileShelfService& shelf = make(shelf_);
+    FileShelfService& shelf = make(shelf_, *platform_.desktop, *platform_.sharing);
     make(converter_, *platform_.previewer);
     PrivacyActivityMonitor& privacy =
         make(privacy_,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QUrl>
 #include <QUuid>
@@ -23,6 +24,9 @@ struct ShelfFileItem {
         if (path == QLatin1String("/")) return path;
         return path.section(QLatin1Char('/'), -1);
     }
+
+    // The desktop's icon for the file at the URL's path, read each time.
+    QIcon icon() const;
 
     friend bool operator==(const ShelfFileItem&, const ShelfFileItem&) = default;
 };

@@ -13,6 +13,7 @@
 #include "platform/CalendarStore.h"
 #include "platform/BrowserPages.h"
 #include "platform/FilePreviewer.h"
+#include "platform/FileSharing.h"
 #include "platform/DisplayMirroring.h"
 #include "platform/DoNotDisturb.h"
 #include "platform/DesktopServices.h"
@@ -94,6 +95,7 @@ struct Platform {
     std::unique_ptr<PermissionProbe> permissionProbe;
     std::unique_ptr<Relauncher> relauncher;
     std::unique_ptr<CalendarStore> calendar;
+    std::unique_ptr<FileSharing> sharing;
     // The players: their announcements, the running applications, media
     // control and keys, and other applications' window trees.
     std::unique_ptr<PlayerNotifications> playerNotifications;

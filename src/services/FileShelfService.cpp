@@ -3,8 +3,13 @@
 #include <algorithm>
 
 #include "base/Shared.h"
+#include "platform/DesktopServices.h"
+#include "platform/FileSharing.h"
 
 namespace nuvora {
+
+FileShelfService::FileShelfService(DesktopServices& desktop, FileSharing& sharing)
+    : desktop_(desktop), sharing_(sharing) {}
 
 FileShelfService& FileShelfService::shared() { return Shared<FileShelfService>::get(); }
 
@@ -28,6 +33,27 @@ void FileShelfService::add(const QList<QUrl>& urls) {
     next.insert(next.end(), current.begin(), current.end());
     if (next.size() > capacity) next.erase(next.begin() + static_cast<std::ptrdiff_t>(capacity), next.end());
     items = std::move(next);
+}
+
+void FileShelfService::remove(const ShelfFileItem& item) {
+    std::vector<ShelfFileItem> next = items.get();
+    std::erase_if(next, [&](const ShelfFileItem& i) { return i.id == item.id; });
+    items = std::move(next);
+}
+
+void FileShelfService::clearAll() { items = std::vector<ShelfFileItem>{}; }
+
+void FileShelfService::open(const ShelfFileItem& item) { desktop_.openUrl(item.url); }
+
+void FileShelfService::revealInFinder(const ShelfFileItem& item) { desktop_.revealFiles({item.url}); }
+
+void FileShelfService::shareViaAirDrop(const QList<QUrl>& urls, std::optional<QRectF> anchor) {
+    if (urls.isEmpty()) return;
+    if (sharing_.canSendNearby(urls)) {
+        sharing_.sendNearby(urls);
+        return;
+    }
+    if (anchor) sharing_.showPicker(urls, *anchor);
 }
 
 }  // namespace nuvora

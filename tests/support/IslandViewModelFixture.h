@@ -29,6 +29,7 @@
 #include "support/FakeDoNotDisturb.h"
 #include "support/FakeCalendarStore.h"
 #include "support/FakeExtendedAttributes.h"
+#include "support/FakeFileSharing.h"
 #include "support/FakeFolderWatch.h"
 #include "support/FakeHaptics.h"
 #include "support/FakeMediaKeyPoster.h"
@@ -43,10 +44,10 @@
 #include "support/FakePermissionProbe.h"
 #include "support/FakePlayerNotifications.h"
 #include "support/FakePowerSupplySource.h"
+#include "support/FakeRunningApps.h"
 #include "support/FakeProcessList.h"
 #include "support/FakeRelauncher.h"
 #include "support/FakeRunningApplications.h"
-#include "support/FakeRunningApps.h"
 #include "support/FakeScreens.h"
 #include "support/FakeScriptRunner.h"
 #include "support/FakeSettingsBackend.h"
@@ -117,9 +118,12 @@ struct IslandViewModelFixture {
     SteppableExecutor weatherExecutor{monitorScheduler};
     WeatherService weather{{settings, weatherHttp, weatherExecutor, monitorScheduler, {}}};
     FakeSoundPlayer timerSounds;
-    TimerService timer{scheduler, timerSounds, [this](const HUDAlert& alert, double duration) {
+    // The clock application's poll never stops: on the monitors' scheduler.
+    TimerService timer{scheduler, timerSounds,
+                       [this](const HUDAlert& alert, double duration) {
                            if (vm) vm->showHUD(alert, duration);
-                       }};
+                       },
+                       TimerService::ClockAppSources{monitorScheduler, accessibility, runningApps, executor}};
     // The download monitor scans a folder of its own on its own scheduler;
     // tests set its record directly.
     QTemporaryDir downloadsFolder;
@@ -134,7 +138,8 @@ struct IslandViewModelFixture {
     // The clipboard poll never stops: on the monitors' scheduler too.
     FakePasteboard pasteboard;
     ClipboardMonitor clipboard{pasteboard, monitorScheduler, clock};
-    FileShelfService shelf;
+    FakeFileSharing sharing;
+    FileShelfService shelf{desktop, sharing};
     // The privacy and connectivity polls never stop either; their snapshots
     // run on an executor of their own, which tests step by hand.
     SteppableExecutor monitorExecutor{monitorScheduler};

@@ -100,6 +100,11 @@ const std::vector<ApplicationIdentity::Entry>& ApplicationIdentity::table() {
         {QStringLiteral("com.vivaldi.Vivaldi"),
          {QStringLiteral("vivaldi-stable"), QStringLiteral("com.vivaldi.Vivaldi")},
          {QStringLiteral("Vivaldi-stable"), QStringLiteral("vivaldi"), QStringLiteral("vivaldi-bin")}},
+        // GNOME Clocks stands for the clock application whose timers the
+        // island mirrors.
+        {QStringLiteral("com.apple.clock"),
+         {QStringLiteral("org.gnome.clocks")},
+         {QStringLiteral("gnome-clocks"), QStringLiteral("Gnome-clocks")}},
     };
     return entries;
 }

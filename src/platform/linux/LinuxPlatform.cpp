@@ -18,6 +18,7 @@
 #include "platform/linux/LinuxPermissionProbe.h"
 #include "platform/linux/LogindSessionBrightness.h"
 #include "platform/linux/NullCalendarStore.h"
+#include "platform/linux/NullFileSharing.h"
 #include "platform/linux/NullHaptics.h"
 #include "platform/linux/LinuxRunningApps.h"
 #include "platform/linux/MprisMediaRemote.h"
@@ -94,6 +95,7 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.permissionProbe = std::make_unique<LinuxPermissionProbe>();
     p.relauncher = std::make_unique<NullRelauncher>();
     p.calendar = std::make_unique<NullCalendarStore>();
+    p.sharing = std::make_unique<NullFileSharing>();
     p.playerNotifications = std::make_unique<MprisPlayerNotifications>();
     p.runningApps = std::make_unique<LinuxRunningApps>();
     p.mediaRemote = std::make_unique<MprisMediaRemote>();

@@ -41,6 +41,8 @@ TEST(ApplicationIdentityTest, LinuxNamesMapToTheIdentifiersOfTheIslandTables) {
         {"Vivaldi-stable", "com.vivaldi.Vivaldi"},
         {"vlc", "org.videolan.vlc"},
         {"org.videolan.VLC", "org.videolan.vlc"},
+        {"org.gnome.clocks", "com.apple.clock"},
+        {"gnome-clocks", "com.apple.clock"},
         {"  SPOTIFY ", "com.spotify.client"},
         // An identifier maps to itself, so mapping twice changes nothing.
         {"com.spotify.client", "com.spotify.client"},
