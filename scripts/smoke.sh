@@ -236,7 +236,10 @@ vlc_pid=$!
 ok=""
 for _ in $(seq 75); do media_strip && { ok=1; break; }; sleep 0.2; done
 [ -n "$ok" ] || { echo "smoke: no media strip while VLC plays: $("$probe" sample 858,26 1062,26)"; cat "$work/vlc.log"; cat "$work/app.log"; exit 1; }
-[ "$(playerctl -p vlc metadata title 2>/dev/null)" = "Smoke Tone" ] || { echo "smoke: VLC does not tell its track"; exit 1; }
+# VLC may take a while to publish its entry on a busy machine.
+ok=""
+for _ in $(seq 75); do [ "$(playerctl -p vlc metadata title 2>/dev/null)" = "Smoke Tone" ] && { ok=1; break; }; sleep 0.2; done
+[ -n "$ok" ] || { echo "smoke: VLC does not tell its track: $(playerctl -l 2>&1 | tr '\n' ' ') $(playerctl -p vlc metadata 2>&1 | head -5 | tr '\n' ' ')"; cat "$work/vlc.log"; exit 1; }
 kill "$vlc_pid"; wait "$vlc_pid" 2>/dev/null || true
 vlc_pid=""
 ok=""
