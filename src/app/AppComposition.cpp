@@ -121,7 +121,9 @@ AppComposition::AppComposition() : platform_(makeLinuxPlatform(scheduler_)) {
 void AppComposition::showIslandWindow() {
     if (!islandWindow_) {
         IslandViewModel& vm = viewModel();
-        islandRoot_ = std::make_unique<IslandContainerView>(vm, *spectrum_, *update_, scheduler_, clock_);
+        islandRoot_ = std::make_unique<IslandContainerView>(
+            vm, *spectrum_, *update_, scheduler_, clock_,
+            ExpandedPanelActions::Platform{platform_.workspace.get(), platform_.signaller.get(), &executor_});
         islandRoot_->onOpenSettings = [this] { delegate_->openSettingsWindow(); };
         make(islandWindow_, IslandWindowController::Dependencies{vm, *settings_, *platform_.screens,
                                                                  *platform_.panelWindows, *platform_.globalClicks,

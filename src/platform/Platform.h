@@ -41,6 +41,7 @@
 #include "platform/Relauncher.h"
 #include "platform/RunningApplications.h"
 #include "platform/RunningApps.h"
+#include "platform/ProcessSignaller.h"
 #include "platform/Screens.h"
 #include "platform/ScreenLockEvents.h"
 #include "platform/ScriptRunner.h"
@@ -114,6 +115,7 @@ struct Platform {
     std::unique_ptr<Notifications> notifications;
     std::unique_ptr<MessageDialogs> dialogs;
     std::unique_ptr<AudioDeviceState> outputState;
+    std::unique_ptr<ProcessSignaller> signaller;  // stops screen recorders
 };
 
 // The Linux implementations, each reading the real desktop.

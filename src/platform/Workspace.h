@@ -2,10 +2,20 @@
 
 #include <QString>
 
+#include <vector>
 
 #include "base/Signal.h"
 
 namespace nuvora {
+
+// One running application as the desktop lists it.
+struct RunningApplication {
+    qint64 processID = 0;
+    QString name;           // the name people see ("Zoom", "Google Chrome")
+    QString applicationID;  // as frontmostApplicationID() names it; may be empty
+
+    friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
+};
 
 // Running applications as the island needs them: which one is in front, and
 // opening one by its identifier. Identifiers are the application identities the
@@ -22,6 +32,15 @@ public:
     // Brings the application to the front, starting it if needed; false when it
     // is not installed.
     virtual bool openApplication(const QString& applicationID) = 0;
+
+    // The applications with windows, one entry a process, in the order the
+    // desktop lists them.
+    virtual std::vector<RunningApplication> runningApplications() const = 0;
+    // Brings every window of the process to the front; false when it has none.
+    virtual bool activateApplication(qint64 processID) = 0;
+    // Asks the named application to quit; where no such request exists,
+    // nothing happens.
+    virtual void quitApplication(const QString& name) = 0;
 };
 
 }  // namespace nuvora

@@ -50,6 +50,9 @@ public:
     virtual void pointerPressed(const QPointF& /*position*/) {}
     virtual void pointerReleased(const QPointF& /*position*/) {}
     virtual std::vector<MenuItem> contextMenu(const QPointF& /*position*/) { return {}; }
+    // A scroll over the host, delta in points (positive y: content moves
+    // down). True when a view under the point took it, so it is no gesture.
+    virtual bool scrolled(const QPointF& /*position*/, const QPointF& /*delta*/) { return false; }
 
     // Drag and drop of files and other data.
     virtual bool acceptsDrop(const QMimeData& /*data*/, const QPointF& /*position*/) { return false; }

@@ -347,6 +347,7 @@ void ScrollNode::place(const QRectF& bounds, const ProposedSize& p, const Env& e
     const double shift = std::isfinite(offset) ? offset : 0;
     const QPointF origin = bounds.topLeft() - (axis == Axis::horizontal ? QPointF(shift, 0) : QPointF(0, shift));
     out.contentSize = cs;
+    out.scrollAxis = axis;
     ctx.place(*content, QRectF(origin, cs), cp, env, out.children.emplace_back());
 }
 
@@ -659,7 +660,9 @@ QStringList LaidOutNode::texts() const {
 
 namespace {
 
-const LaidOutNode* hit(const LaidOutNode& n, const QPointF& point) {
+// The topmost node under point that wants accepts, children before parents.
+template <class Wants>
+const LaidOutNode* hit(const LaidOutNode& n, const QPointF& point, const Wants& wants) {
     if (n.hidden || !n.hitTestable || !(n.opacity > 0)) return nullptr;
     QPointF local = point;
     if (!n.transform.isIdentity()) {
@@ -674,14 +677,20 @@ const LaidOutNode* hit(const LaidOutNode& n, const QPointF& point) {
     }
     if (n.kind == NodeKind::scroll && !n.frame.contains(local)) return nullptr;
     for (auto it = n.children.rbegin(); it != n.children.rend(); ++it)
-        if (const LaidOutNode* h = hit(*it, local)) return h;
-    if (!n.action.isEmpty() && n.frame.contains(local)) return &n;
+        if (const LaidOutNode* h = hit(*it, local, wants)) return h;
+    if (wants(n) && n.frame.contains(local)) return &n;
     return nullptr;
 }
 
 }  // namespace
 
-const LaidOutNode* LaidOutNode::nodeAt(const QPointF& point) const { return hit(*this, point); }
+const LaidOutNode* LaidOutNode::nodeAt(const QPointF& point) const {
+    return hit(*this, point, [](const LaidOutNode& n) { return !n.action.isEmpty(); });
+}
+
+const LaidOutNode* LaidOutNode::scrollViewAt(const QPointF& point) const {
+    return hit(*this, point, [](const LaidOutNode& n) { return n.kind == NodeKind::scroll; });
+}
 
 std::optional<QString> LaidOutNode::hitTest(const QPointF& point) const {
     if (const LaidOutNode* n = nodeAt(point)) return n->action;
@@ -699,6 +708,17 @@ LayoutResult layout(const View& view, const QSizeF& size, Alignment alignment) {
     if (!std::isfinite(s.height())) s.setHeight(size.height());
     ctx.place(*node, aligned(s, QRectF(QPointF(0, 0), size), alignment), p, ctx.rootEnv(), result.root);
     return result;
+}
+
+double scrolledOffset(const LaidOutNode& scrollView, double offset, const QPointF& delta) {
+    const bool horizontal = scrollView.scrollAxis == Axis::horizontal;
+    const double length = horizontal ? scrollView.frame.width() : scrollView.frame.height();
+    const double content = horizontal ? scrollView.contentSize.width() : scrollView.contentSize.height();
+    double along = horizontal ? (delta.x() != 0 ? delta.x() : delta.y()) : delta.y();
+    if (!std::isfinite(along)) along = 0;
+    if (!std::isfinite(offset)) offset = 0;
+    const double limit = std::isfinite(content - length) ? std::max(content - length, 0.0) : 0.0;
+    return std::clamp(offset - along, 0.0, limit);
 }
 
 QSizeF sizeThatFits(const View& view, const ProposedSize& proposal) {

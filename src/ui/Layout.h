@@ -77,6 +77,7 @@ struct LaidOutNode {
     // glow's tint.
     Color color = Color::clear();
     QSizeF contentSize;  // scroll views: the size of their content
+    Axis scrollAxis = Axis::vertical;  // scroll views: the axis they scroll along
 
     std::vector<LaidOutNode> children;
 
@@ -100,6 +101,8 @@ struct LaidOutNode {
     // coordinates), honouring transforms, clips, hidden and hit testing.
     const LaidOutNode* nodeAt(const QPointF& point) const;
     std::optional<QString> hitTest(const QPointF& point) const;
+    // The innermost scroll view whose visible frame holds point, by the same rules.
+    const LaidOutNode* scrollViewAt(const QPointF& point) const;
 
     // For the renderer.
     std::shared_ptr<const detail::Node> source;
@@ -118,6 +121,11 @@ struct LayoutResult {
     const LaidOutNode* nodeAt(const QPointF& point) const { return root.nodeAt(point); }
     std::optional<QString> hitTest(const QPointF& point) const { return root.hitTest(point); }
 };
+
+// Where a scroll of delta (points, positive y: content moves down) leaves a
+// scroll view scrolled to offset: moved along its axis (a sideways list also
+// takes a plain vertical wheel), held between its start and its end.
+double scrolledOffset(const LaidOutNode& scrollView, double offset, const QPointF& delta);
 
 // Offers size to the view and places it in (0, 0, size) by alignment.
 LayoutResult layout(const View& view, const QSizeF& size, Alignment alignment = Alignment::center);

@@ -24,6 +24,8 @@
 #include "ui/Animation.h"
 #include "ui/Render.h"
 #include "views/expanded/ExpandedContentView.h"
+#include "views/expanded/ZazedOzudiDownloadExpandedView.h"
+#include "views/expanded/ZazedOzudiMediaExpandedView.h"
 #include "views/hud/HUDContentView.h"
 #include "views/hud/HUDReadouts.h"
 #include "views/compact/CompactContentView.h"
@@ -58,8 +60,19 @@ std::pair<double, double> scaleFor(const IslandViewModel& vm) {
 }  // namespace
 
 IslandContainerView::IslandContainerView(IslandViewModel& viewModel, AudioSpectrumAnalyzer& spectrum,
-                                         UpdateService& update, Scheduler& scheduler, Clock& clock)
-    : viewModel_(viewModel), spectrum_(spectrum), update_(update), scheduler_(scheduler), clock_(clock) {
+                                         UpdateService& update, Scheduler& scheduler, Clock& clock,
+                                         ExpandedPanelActions::Platform panelPlatform)
+    : viewModel_(viewModel),
+      spectrum_(spectrum),
+      update_(update),
+      scheduler_(scheduler),
+      clock_(clock),
+      panelMotion_(scheduler),
+      panelActions_(viewModel, scheduler, panelMotion_, panelPlatform) {
+    panelMotion_.onMoved = [this] {
+        needsDisplay.notify();
+        startFrames();
+    };
     const QSizeF target = targetSize();
     size_.snap({target.width(), target.height()});
     const IslandBackgroundShape shape = targetShape();
@@ -77,6 +90,7 @@ IslandContainerView::IslandContainerView(IslandViewModel& viewModel, AudioSpectr
     retargetStrip(false);
     updateStripBars();
     updateHUD();
+    updatePanel();
     lastContent_ = contentLayer();
 
     auto changed = [this](const auto&) { onStateChanged(); };
@@ -125,6 +139,17 @@ IslandContainerView::IslandContainerView(IslandViewModel& viewModel, AudioSpectr
     };
     connections_.push_back(vm.timer.remaining.subscribe(timerTicked));
     connections_.push_back(vm.timer.elapsed.subscribe(timerTicked));
+    // The open timer panel shows every tick, pause and label.
+    auto timerPanelChanged = [this](const auto&) {
+        if (viewModel_.presentation.get() == IslandPresentationState::expanded(ActiveLiveActivity::timer)) {
+            needsDisplay.notify();
+        }
+    };
+    connections_.push_back(vm.timer.remaining.subscribe(timerPanelChanged));
+    connections_.push_back(vm.timer.elapsed.subscribe(timerPanelChanged));
+    connections_.push_back(vm.timer.isPaused.subscribe(timerPanelChanged));
+    connections_.push_back(vm.timer.label.subscribe(timerPanelChanged));
+    connections_.push_back(vm.privacy.screenRecordingStartDate.subscribe(timerPanelChanged));
     retargetSide(false);
     updateSecondTicks();
 }
@@ -279,6 +304,7 @@ void IslandContainerView::onStateChanged() {
     retargetStrip(viewModel_.presentation.get().isCompact());
     updateStripBars();
     updateHUD();
+    updatePanel();
     const QString identity = identityFor(viewModel_.presentation.get());
     if (identity != incomingIdentity_) {
         // The content on screen leaves through the morph from where its own
@@ -350,6 +376,37 @@ void IslandContainerView::updateHUD() {
     showBars(peekBars_, peek != nullptr, true, peek ? peek->accent : Color(), 5, 16);
 }
 
+void IslandContainerView::updatePanel() {
+    const ActiveLiveActivity* activity = viewModel_.presentation.get().activity();
+    const std::optional<ActiveLiveActivity> shown = activity ? std::optional(*activity) : std::nullopt;
+    if (shown != panelMotion_.activity()) {
+        // A panel that leaves takes its gestures and scroll positions with it.
+        seekDrag_ = false;
+        pressedPanelButton_.reset();
+        scrollOffsets_.clear();
+    }
+    panelMotion_.show(shown, viewModel_);
+
+    const MediaTrack& track = viewModel_.media.track.get();
+    showBars(panelBars_, shown == ActiveLiveActivity::media, track.isPlaying, track.accentColor, 6, 20);
+}
+
+expanded::Frame IslandContainerView::panelFrame() const {
+    expanded::Frame f;
+    f.now = clock_.now();
+    f.media = panelMotion_.mediaValues();
+    f.mediaBars = panelBars_.shown();
+    f.downloadRing = panelMotion_.downloadRing();
+    f.downloadBar = panelMotion_.downloadBar();
+    f.scrollOffset = [this](const QString& id) { return scrollOffset(id); };
+    return f;
+}
+
+double IslandContainerView::scrollOffset(const QString& scrollID) const {
+    const auto it = scrollOffsets_.find(scrollID);
+    return it == scrollOffsets_.end() ? 0.0 : it->second;
+}
+
 hud::MotionValues IslandContainerView::hudMotionValues() const { return hudMotion_.values(clock_.monotonic()); }
 
 void IslandContainerView::retargetStrip(bool animated) {
@@ -364,14 +421,26 @@ void IslandContainerView::retargetStrip(bool animated) {
     }
 }
 
+namespace {
+
+// The call and recording panels count their time up once a second, as the
+// compact strips of calls, recordings and timers do.
+bool needsSecondTicks(const IslandViewModel& viewModel) {
+    const ActiveLiveActivity* expanded = viewModel.presentation.get().activity();
+    if (expanded) return *expanded == ActiveLiveActivity::call || *expanded == ActiveLiveActivity::screenRecording;
+    return CompactContentView::needsSecondTicks(viewModel);
+}
+
+}  // namespace
+
 void IslandContainerView::updateSecondTicks() {
-    if (!CompactContentView::needsSecondTicks(viewModel_)) {
+    if (!needsSecondTicks(viewModel_)) {
         secondTicks_.cancel();
         return;
     }
     if (secondTicks_.isPending()) return;
     secondTicks_ = scheduler_.everySeconds(1.0, [this] {
-        if (!CompactContentView::needsSecondTicks(viewModel_)) {
+        if (!needsSecondTicks(viewModel_)) {
             secondTicks_.cancel();
             return;
         }
@@ -402,6 +471,7 @@ bool IslandContainerView::isAnimating() const {
     if (!size_.isSettled() || !radii_.isSettled() || !scale_.isSettled()) return true;
     if (!artworkPlay_.isSettled() || !downloadArc_.isSettled()) return true;
     if (!aura_.isSettled(clock_.monotonic())) return true;
+    if (panelMotion_.isAnimating()) return true;
     if (hudMotion_.isAnimating(clock_.monotonic())) return true;
     for (const SideItem& item : side_) {
         if (!item.presence.isSettled()) return true;
@@ -439,6 +509,7 @@ void IslandContainerView::step() {
     downloadArc_.step(dt);
     aura_.step(dt);
     hudMotion_.step(dt);
+    panelMotion_.step(dt);
     for (SideItem& item : side_) {
         item.presence.step(dt);
         if (!item.wanted && item.presence.isSettled()) item.last.reset();
@@ -459,7 +530,9 @@ void IslandContainerView::step() {
 
 ui::View IslandContainerView::contentFor(const IslandPresentationState& state) const {
     const IslandStyle style = viewModel_.settings.style();
-    if (const ActiveLiveActivity* activity = state.activity()) return ExpandedContentView{viewModel_, *activity}.body();
+    if (const ActiveLiveActivity* activity = state.activity()) {
+        return ExpandedContentView{viewModel_, *activity, panelFrame()}.body();
+    }
     if (const HUDAlert* alert = state.alert()) {
         return HUDContentView{.alert = *alert,
                               .style = style,
@@ -756,7 +829,16 @@ QRectF IslandContainerView::interactiveRect() const {
 }
 
 QString IslandContainerView::toolTipAt(const QPointF& position) const {
-    if (!isMediaStripShown() || !isOnIsland(position)) return {};
+    if (!isOnIsland(position)) return {};
+    if (viewModel_.isExpanded()) {
+        const auto action = lastLayout_.hitTest(position);
+        if (!action) return {};
+        if (*action == ZazedOzudiMediaExpandedView::kArtworkAction) {
+            return ZazedOzudiMediaExpandedView::artworkHelp(viewModel_.media.track.get());
+        }
+        return ZazedOzudiDownloadExpandedView::toolTip(*action, viewModel_.download.activeDownload.get());
+    }
+    if (!isMediaStripShown()) return {};
     if (lastLayout_.hitTest(position) != CompactContentView::kArtworkAction) return {};
     return CompactContentView::artworkHelp(viewModel_.media.track.get());
 }
@@ -779,6 +861,12 @@ void IslandContainerView::pointerMoved(const QPointF& position) {
         moveBarDrag(position);
         return;
     }
+    if (seekDrag_) {
+        panelMotion_.seekDragChanged(seekFraction(position));
+        needsDisplay.notify();
+        startFrames();
+        return;
+    }
     if (pressActive_ && QLineF(position, pressPoint_).length() > kLongPressSlop) longPressTask_.cancel();
 }
 
@@ -796,6 +884,7 @@ void IslandContainerView::pointerPressed(const QPointF& position) {
         return;
     }
     if (pressHUDControl(position)) return;
+    if (pressPanelControl(position)) return;
     pressActive_ = true;
     longPressFired_ = false;
     pressPoint_ = position;
@@ -821,6 +910,18 @@ void IslandContainerView::pointerReleased(const QPointF& position) {
     }
     if (const auto button = std::exchange(pressedHUDButton_, std::nullopt)) {
         releaseHUDButton(*button, position);
+        return;
+    }
+    if (std::exchange(seekDrag_, false)) {
+        const double fraction = seekFraction(position);
+        panelMotion_.seekDragEnded();
+        needsDisplay.notify();
+        startFrames();
+        panelActions_.seek(fraction);
+        return;
+    }
+    if (const auto button = std::exchange(pressedPanelButton_, std::nullopt)) {
+        if (lastLayout_.hitTest(position) == button && viewModel_.isExpanded()) panelActions_.perform(*button);
         return;
     }
     if (!pressActive_) return;
@@ -856,6 +957,35 @@ bool IslandContainerView::pressHUDControl(const QPointF& position) {
     return false;
 }
 
+// The seek bar follows a drag from the press and seeks where it is let go;
+// the buttons act when pressed and released on them.
+bool IslandContainerView::pressPanelControl(const QPointF& position) {
+    if (!viewModel_.isExpanded()) return false;
+    const auto action = lastLayout_.hitTest(position);
+    if (!action) return false;
+    if (*action == ZazedOzudiMediaExpandedView::seekAction() &&
+        viewModel_.presentation.get() == IslandPresentationState::expanded(ActiveLiveActivity::media)) {
+        seekDrag_ = true;
+        seekFrame_ = QRectF();
+        panelMotion_.seekDragChanged(seekFraction(position));
+        needsDisplay.notify();
+        startFrames();
+        return true;
+    }
+    if (action->contains(u'.')) {
+        pressedPanelButton_ = *action;
+        return true;
+    }
+    return false;
+}
+
+double IslandContainerView::seekFraction(const QPointF& position) {
+    if (const ui::LaidOutNode* bar = lastLayout_.findAction(ZazedOzudiMediaExpandedView::seekAction())) {
+        seekFrame_ = bar->frame;
+    }
+    return InteractiveProgressBar::fractionAt(position.x() - seekFrame_.left(), seekFrame_.width());
+}
+
 void IslandContainerView::moveBarDrag(const QPointF& position) {
     if (const ui::LaidOutNode* bar = lastLayout_.findAction(*barDrag_)) barFrame_ = bar->frame;
     hudMotion_.dragChanged(InteractiveProgressBar::fractionAt(position.x() - barFrame_.left(), barFrame_.width()));
@@ -886,6 +1016,22 @@ void IslandContainerView::releaseHUDButton(const QString& action, const QPointF&
     } else if (action == hud::kUpdateAction && alert->kind() == HUDAlert::Kind::updateAvailable) {
         update_.openDirectDownload();
     }
+}
+
+// MARK: - Scrolling
+
+// A scroll over one of the open panel's scroll views moves it, and never
+// counts as a swipe; elsewhere it is left to the swipes.
+bool IslandContainerView::scrolled(const QPointF& position, const QPointF& delta) {
+    if (!viewModel_.isExpanded() || !isOnIsland(position)) return false;
+    const ui::LaidOutNode* scroll = lastLayout_.root.scrollViewAt(position);
+    if (!scroll || scroll->id.isEmpty()) return false;
+    const double offset = ui::scrolledOffset(*scroll, scrollOffset(scroll->id), delta);
+    if (offset != scrollOffset(scroll->id)) {
+        scrollOffsets_[scroll->id] = offset;
+        needsDisplay.notify();
+    }
+    return true;
 }
 
 std::vector<MenuItem> IslandContainerView::contextMenu(const QPointF& position) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,8 @@
 #include "ui/Spring.h"
 #include "ui/SpringMotion.h"
 #include "ui/View.h"
+#include "views/expanded/ExpandedPanelActions.h"
+#include "views/expanded/ExpandedPanelMotion.h"
 #include "views/hud/HUDMotion.h"
 #include "window/IslandBackgroundShape.h"
 #include "window/IslandMorph.h"
@@ -44,8 +47,9 @@ class WaveformView;
 // context menu.
 class IslandContainerView final : public HostedView {
 public:
+    // panelPlatform: what the call and recording panels act through.
     IslandContainerView(IslandViewModel& viewModel, AudioSpectrumAnalyzer& spectrum, UpdateService& update,
-                        Scheduler& scheduler, Clock& clock);
+                        Scheduler& scheduler, Clock& clock, ExpandedPanelActions::Platform panelPlatform = {});
     ~IslandContainerView() override;
 
     // The context menu's Settings item; the program's delegate opens its window.
@@ -64,6 +68,7 @@ public:
     void pointerPressed(const QPointF& position) override;
     void pointerReleased(const QPointF& position) override;
     std::vector<MenuItem> contextMenu(const QPointF& position) override;
+    bool scrolled(const QPointF& position, const QPointF& delta) override;
     bool acceptsDrop(const QMimeData& data, const QPointF& position) override;
     void drop(const QMimeData& data, const QPointF& position) override;
 
@@ -103,6 +108,11 @@ public:
     const WaveformView* callBars() const { return callBars_.view.get(); }
     // The now-playing peek's live bars; null until a peek first shows.
     const WaveformView* peekBars() const { return peekBars_.view.get(); }
+    // The open panel's live level bars; null until the media panel first shows.
+    const WaveformView* panelBars() const { return panelBars_.view.get(); }
+    const ExpandedPanelMotion& panelMotion() const { return panelMotion_; }
+    // Where the open panel's scroll view of that id is scrolled to.
+    double scrollOffset(const QString& scrollID) const;
     // The animated values of the readout shown.
     hud::MotionValues hudMotionValues() const;
     double artworkPlayState() const { return artworkPlay_.value(); }
@@ -136,6 +146,12 @@ private:
     void retargetStrip(bool animated);
     // The readout's motion and the peek's bars follow the alert shown.
     void updateHUD();
+    // The open panel's motion and level bars follow the panel shown.
+    void updatePanel();
+    expanded::Frame panelFrame() const;
+    // The seek bar and the panels' buttons; true when the press was theirs.
+    bool pressPanelControl(const QPointF& position);
+    double seekFraction(const QPointF& position);
     // Bar drags and the readouts' buttons; true when the press was theirs.
     bool pressHUDControl(const QPointF& position);
     void moveBarDrag(const QPointF& position);
@@ -214,6 +230,15 @@ private:
     std::optional<QString> barDrag_;
     QRectF barFrame_;
     std::optional<QString> pressedHUDButton_;
+
+    ExpandedPanelMotion panelMotion_;
+    ExpandedPanelActions panelActions_;
+    HostedBars panelBars_;
+    bool seekDrag_ = false;
+    QRectF seekFrame_;
+    std::optional<QString> pressedPanelButton_;
+    QString scrolledPanel_;  // the panel the offsets belong to
+    std::map<QString, double> scrollOffsets_;
 
     ui::LayoutResult lastLayout_;
     bool laidOutForPaint_ = false;  // lastLayout_ is the one the next paint draws

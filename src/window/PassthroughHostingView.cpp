@@ -313,6 +313,9 @@ void PassthroughHostingView::wheelEvent(QWheelEvent* event) {
 void PassthroughHostingView::scroll(const QPointF& position, Qt::ScrollPhase phase, const QPoint& pixelDelta,
                                     const QPoint& angleDelta) {
     if (!hitTest(position)) return;
+    // The hosted view sees the scroll first; one that scrolls a view of its
+    // own takes it from the swipes.
+    if (rootView_.scrolled(position, scrollDeltaOf(pixelDelta, angleDelta))) return;
     const auto swipe = swipes_.feed(SwipeRecognizer::inputOf(phase, pixelDelta, angleDelta, clock_.monotonic()));
     if (!swipe) return;
     if (swipe->kind == SwipeRecognizer::Swipe::Kind::horizontal) {
@@ -320,6 +323,11 @@ void PassthroughHostingView::scroll(const QPointF& position, Qt::ScrollPhase pha
     } else if (onSwipeUp) {
         onSwipeUp();
     }
+}
+
+QPointF PassthroughHostingView::scrollDeltaOf(const QPoint& pixelDelta, const QPoint& angleDelta) {
+    if (!pixelDelta.isNull()) return QPointF(pixelDelta);
+    return QPointF(angleDelta) * (kWheelNotchPoints / 120.0);
 }
 
 void PassthroughHostingView::dragEnterEvent(QDragEnterEvent* event) {

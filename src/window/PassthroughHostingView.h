@@ -22,8 +22,8 @@ class HostedView;
 // The island panel's content: paints a hosted view, only where it changed
 // (where the last paint reached and where the new layout reaches), and hands
 // it the pointer, the context menu and file drops, but only inside the
-// island's clickable rectangle; two-finger scrolling over the island becomes
-// swipe callbacks.
+// island's clickable rectangle; scrolling reaches the hosted view, and
+// two-finger scrolling that it does not take becomes swipe callbacks.
 // (Outside the rectangle the desktop does not even deliver the pointer to the
 // panel; the test here keeps the view consistent while it does.)
 class PassthroughHostingView final : public QWidget {
@@ -61,7 +61,13 @@ public:
     // The context menu while it is open.
     QMenu* openContextMenu() const { return menu_.data(); }
 
-    // One wheel event's worth of input, as wheelEvent() feeds it.
+    // How far a scroll moves a scrolling view, in points: the touchpad's
+    // pixels, or for a wheel three lines a notch (a notch is 120 units).
+    static QPointF scrollDeltaOf(const QPoint& pixelDelta, const QPoint& angleDelta);
+    static constexpr double kWheelNotchPoints = 48;
+
+    // One wheel event's worth of input, as wheelEvent() feeds it: the hosted
+    // view first, then the swipe recogniser unless the view took it.
     void scroll(const QPointF& position, Qt::ScrollPhase phase, const QPoint& pixelDelta, const QPoint& angleDelta);
 
 protected:

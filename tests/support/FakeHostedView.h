@@ -45,6 +45,11 @@ public:
         droppedUrls.push_back(data.urls());
         dropPositions.push_back(p);
     }
+    bool scrolled(const QPointF& p, const QPointF& delta) override {
+        if (!scrollArea.contains(p)) return false;
+        scrolls.push_back(delta);
+        return true;
+    }
     QRectF interactiveRect() const override { return laidOutRect; }
     QString toolTipAt(const QPointF& p) const override { return toolTipArea.contains(p) ? toolTip : QString(); }
 
@@ -67,6 +72,8 @@ public:
     std::vector<QList<QUrl>> droppedUrls;
     std::vector<QPointF> dropPositions;
     QRectF laidOutRect;
+    QRectF scrollArea;  // where it scrolls a view of its own
+    std::vector<QPointF> scrolls;
     QRectF toolTipArea;
     QString toolTip;
 };

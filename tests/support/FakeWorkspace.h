@@ -3,12 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 #include "platform/Workspace.h"
 
 namespace nuvora::testing {
 
 // A frontmost application the test sets and activations it fires; records
-// what is opened and answers with openResult.
+// what is opened, activated and quit, and answers with openResult and running.
 class FakeWorkspace final : public Workspace {
 public:
     QString frontmostApplicationID() const override { return frontmost; }
@@ -16,6 +18,16 @@ public:
         openedApplications.append(applicationID);
         return openResult;
     }
+
+    std::vector<RunningApplication> runningApplications() const override { return running; }
+    bool activateApplication(qint64 processID) override {
+        activatedProcesses.push_back(processID);
+        for (const RunningApplication& app : running) {
+            if (app.processID == processID) return true;
+        }
+        return false;
+    }
+    void quitApplication(const QString& name) override { quitApplications.append(name); }
 
     // Brings id to the front and tells the observers, as the desktop would.
     void activate(const QString& id) {
@@ -26,6 +38,9 @@ public:
     QString frontmost;
     bool openResult = true;
     QStringList openedApplications;
+    std::vector<RunningApplication> running;
+    std::vector<qint64> activatedProcesses;
+    QStringList quitApplications;
 };
 
 }  // namespace nuvora::testing

@@ -382,5 +382,42 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"ClipKeepsCentre", [](View f) { return f.clipShape(Circle()); }, {50, 50}, QStringLiteral("front")}),
     [](const auto& tc) { return tc.param.name; });
 
+// Scrolls find the innermost scroll view under the pointer, and move it
+// along its axis between its start and its end.
+TEST(ScrollRouting, TheScrollViewUnderThePointerMovesWithinItsContent) {
+    std::vector<View> rows;
+    for (int i = 0; i < 10; ++i) rows.push_back(Fill(Color::white()).frame(100, 30));
+    std::vector<View> tiles;
+    for (int i = 0; i < 6; ++i) tiles.push_back(Fill(Color::white()).frame(50, 20));
+    const View tree = VStack(0, {ScrollView(Axis::vertical, VStack(0, rows)).id(QStringLiteral("list")).frame(100, 90),
+                                 ScrollView(Axis::horizontal, HStack(0, tiles)).id(QStringLiteral("row")).frame(100, 20),
+                                 Fill(Color::black()).frame(100, 30)});
+    const auto laid = layout(tree, QSizeF(100, 140), Alignment{HAlign::leading, VAlign::top});
+    const LaidOutNode* list = laid.root.scrollViewAt({50, 40});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->id, QStringLiteral("list"));
+    EXPECT_EQ(list->scrollAxis, Axis::vertical);
+    const LaidOutNode* row = laid.root.scrollViewAt({50, 100});
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->id, QStringLiteral("row"));
+    EXPECT_EQ(laid.root.scrollViewAt({50, 130}), nullptr);
+
+    const struct {
+        const LaidOutNode* view;
+        double offset;
+        QPointF delta;
+        double result;
+    } cases[] = {
+        {list, 0, {0, -48}, 48},    {list, 200, {0, -48}, 210},  // 300 of content in 90 of view
+        {list, 20, {0, 48}, 0},     {list, 10, {30, 0}, 10},     // a sideways scroll leaves a list alone
+        {row, 0, {-40, 0}, 40},     {row, 0, {0, -40}, 40},      // a plain wheel turns a sideways row
+        {row, 0, {-500, 0}, 200},   {list, 30, {0, std::nan("")}, 30},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(scrolledOffset(*c.view, c.offset, c.delta), c.result) << c.view->id.toStdString() << ' '
+                                                                               << c.offset;
+    }
+}
+
 }  // namespace
 }  // namespace nuvora::ui

@@ -205,6 +205,25 @@ TEST_F(HostingViewTest, ClassicWheelNotchesCountSmall) {
     EXPECT_EQ(host.swipeRecognizer().accumulatorX(), 60);
 }
 
+TEST_F(HostingViewTest, AScrollOverAScrollingViewReachesItAndIsNoSwipe) {
+    withIsland();
+    view.scrollArea = QRectF(300, 10, 100, 40);
+    int swipes = 0;
+    host.onSwipeHorizontal = [&](bool) { ++swipes; };
+    host.onSwipeUp = [&] { ++swipes; };
+
+    EXPECT_TRUE(wheel({320, 20}, QPoint(-90, 0), QPoint(-720, 0)));
+    EXPECT_TRUE(wheel({320, 20}, QPoint(), QPoint(0, -120), Qt::NoScrollPhase));
+    EXPECT_EQ(swipes, 0);
+    EXPECT_EQ(host.swipeRecognizer().accumulatorX(), 0);
+    EXPECT_EQ(view.scrolls, (std::vector<QPointF>{{-90, 0}, {0, -48}}));
+
+    // Elsewhere on the island the same scroll still swipes.
+    EXPECT_TRUE(wheel({460, 20}, QPoint(-90, 0), QPoint(-720, 0)));
+    EXPECT_EQ(swipes, 1);
+    EXPECT_EQ(view.scrolls.size(), 2u);
+}
+
 TEST_F(HostingViewTest, FileDropsInsideReachTheView) {
     withIsland();
     QMimeData files;

@@ -31,6 +31,7 @@
 #include "platform/linux/ProcProcessList.h"
 #include "platform/linux/ProcRunningApplications.h"
 #include "platform/linux/ProcVideoDeviceActivity.h"
+#include "platform/linux/ProcProcessSignaller.h"
 #include "platform/linux/PulseAudioCapture.h"
 #include "platform/linux/PulseAudioDeviceState.h"
 #include "platform/linux/PulseAudioSystem.h"
@@ -65,6 +66,7 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.loginItem = std::make_unique<XdgAutostartLoginItem>(config, QCoreApplication::applicationFilePath());
     p.screens = std::make_unique<QtScreens>();
     p.workspace = std::make_unique<X11Workspace>(DesktopApplicationLauncher());
+    p.signaller = std::make_unique<ProcProcessSignaller>();
     p.haptics = std::make_unique<NullHaptics>();
     p.hotkeys = std::make_unique<X11HotkeyBackend>();
     p.panelWindows = std::make_unique<X11PanelWindowSystem>();

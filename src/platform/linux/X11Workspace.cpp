@@ -9,6 +9,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -98,31 +99,46 @@ public:
         if (!connected() || !supportsActivation()) return false;
         std::vector<std::uint32_t> windows;
         if (auto p = property(root_, clientListStacking_)) windows = p->values32();
-        if (windows.empty()) {
-            if (auto p = property(root_, clientList_)) windows = p->values32();
-        }
+        if (windows.empty()) windows = clients();
         // The stacking list runs bottom to top: the topmost window of the
         // application is the one the user saw last.
         for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
             if (identifierOf(*w) != identifier) continue;
-            xcb_client_message_event_t ev;
-            std::memset(&ev, 0, sizeof ev);
-            ev.response_type = XCB_CLIENT_MESSAGE;
-            ev.format = 32;
-            ev.window = *w;
-            ev.type = activeWindow_;
-            ev.data.data32[0] = 2;  // a user's request, so no focus-stealing prevention
-            ev.data.data32[1] = XCB_CURRENT_TIME;
-            ev.data.data32[2] = XCB_NONE;
-            const auto cookie = xcb_send_event_checked(
-                conn_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                reinterpret_cast<const char*>(&ev));
-            XcbPtr<xcb_generic_error_t> error(xcb_request_check(conn_, cookie));
+            const bool sent = requestActive(*w);
             scheduleDrain();
-            return error == nullptr;
+            return sent;
         }
         scheduleDrain();
         return false;
+    }
+
+    // The managed windows in the order the window manager lists them (mapping order).
+    std::vector<std::uint32_t> clients() const {
+        if (!connected()) return {};
+        if (auto p = property(root_, clientList_)) return p->values32();
+        return {};
+    }
+
+    struct Client {
+        std::uint32_t pid = 0;  // 0 when unknown or on another host
+        QString identifier;
+        QString wmClass;
+    };
+    Client client(xcb_window_t window) const {
+        Client c;
+        const auto names = namesOf(window, nullptr, &c.pid);
+        c.identifier = identifierOf(window);
+        c.wmClass = names.wmClass;
+        return c;
+    }
+
+    // Asks the window manager to raise and focus each window, the last one on top.
+    bool activateAll(const std::vector<std::uint32_t>& windows) {
+        if (!connected() || windows.empty() || !supportsActivation()) return false;
+        bool sent = true;
+        for (const auto w : windows) sent = requestActive(w) && sent;
+        scheduleDrain();
+        return sent;
     }
 
 private:
@@ -213,6 +229,23 @@ private:
         return take(conn_, request(window, atom));
     }
 
+    bool requestActive(xcb_window_t window) {
+        xcb_client_message_event_t ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = window;
+        ev.type = activeWindow_;
+        ev.data.data32[0] = 2;  // a user's request, so no focus-stealing prevention
+        ev.data.data32[1] = XCB_CURRENT_TIME;
+        ev.data.data32[2] = XCB_NONE;
+        const auto cookie = xcb_send_event_checked(
+            conn_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char*>(&ev));
+        XcbPtr<xcb_generic_error_t> error(xcb_request_check(conn_, cookie));
+        return error == nullptr;
+    }
+
     bool supportsActivation() const {
         auto p = property(root_, supported_);
         if (!p) return false;
@@ -222,7 +255,8 @@ private:
         return false;
     }
 
-    ApplicationIdentity::WindowNames namesOf(xcb_window_t window, xcb_window_t* transientFor) const {
+    ApplicationIdentity::WindowNames namesOf(xcb_window_t window, xcb_window_t* transientFor,
+                                             std::uint32_t* processID = nullptr) const {
         // One round trip for all of them.
         const auto gtkCookie = request(window, gtkApplicationId_);
         const auto classCookie = request(window, XCB_ATOM_WM_CLASS);
@@ -243,7 +277,10 @@ private:
         const bool local =
             !machine || QString::fromLatin1(machine->data).remove(QChar(0)).trimmed() == QSysInfo::machineHostName();
         if (pid && local) {
-            if (auto value = pid->value32(); value && *value > 0) addProcessNames(*value, names);
+            if (auto value = pid->value32(); value && *value > 0) {
+                addProcessNames(*value, names);
+                if (processID != nullptr) *processID = *value;
+            }
         }
         const auto transient = take(conn_, transientCookie);
         if (transientFor != nullptr) {
@@ -304,6 +341,40 @@ bool X11Workspace::openApplication(const QString& applicationID) {
     if (x_->activate(applicationID)) return true;
     return launcher_.open(applicationID);
 }
+
+std::vector<RunningApplication> X11Workspace::runningApplications() const {
+    std::vector<RunningApplication> apps;
+    for (const auto window : x_->clients()) {
+        const auto client = x_->client(window);
+        if (client.pid == 0) continue;
+        const bool seen = std::any_of(apps.begin(), apps.end(),
+                                      [&](const RunningApplication& a) { return a.processID == client.pid; });
+        if (seen) continue;
+        // The name the desktop shows: its desktop entry's, else the window class.
+        QString name;
+        if (!client.identifier.isEmpty()) {
+            const QString file = launcher_.desktopFileFor(client.identifier);
+            if (!file.isEmpty()) {
+                if (const auto entry = DesktopEntry::read(file)) name = entry->name;
+            }
+        }
+        if (name.isEmpty()) name = client.wmClass.isEmpty() ? client.identifier : client.wmClass;
+        apps.push_back({client.pid, name, client.identifier});
+    }
+    return apps;
+}
+
+bool X11Workspace::activateApplication(qint64 processID) {
+    if (processID <= 0) return false;
+    std::vector<std::uint32_t> windows;
+    for (const auto window : x_->clients()) {
+        if (x_->client(window).pid == processID) windows.push_back(window);
+    }
+    return x_->activateAll(windows);
+}
+
+// Only FaceTime is ever asked to quit, and Linux has no FaceTime.
+void X11Workspace::quitApplication(const QString& /*name*/) {}
 
 bool X11Workspace::isConnected() const { return x_->connected(); }
 

@@ -30,6 +30,13 @@ public:
     // that, else starts the application from its desktop file.
     bool openApplication(const QString& applicationID) override;
 
+    // The processes behind _NET_CLIENT_LIST's windows (local ones, by
+    // _NET_WM_PID), in its order, named by their desktop entry or window class.
+    std::vector<RunningApplication> runningApplications() const override;
+    // _NET_ACTIVE_WINDOW for each of the process's windows.
+    bool activateApplication(qint64 processID) override;
+    void quitApplication(const QString& name) override;
+
     bool isConnected() const;
 
 private:

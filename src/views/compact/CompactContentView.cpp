@@ -11,6 +11,7 @@
 #include "services/TimerService.h"
 #include "system/PrivacyActivityMonitor.h"
 #include "views/common/AlbumArtView.h"
+#include "views/common/RunningTime.h"
 #include "views/compact/IdleIslandContent.h"
 #include "views/common/WaveformView.h"
 
@@ -70,17 +71,12 @@ bool CompactContentView::needsSecondTicks(const IslandViewModel& viewModel) {
 }
 
 long long CompactContentView::elapsedSeconds(const QDateTime& start, const QDateTime& tick) {
-    if (!start.isValid() || !tick.isValid()) return 0;
-    return std::max(start.msecsTo(tick) / 1000, qint64{0});  // integer division cuts toward zero
+    return nuvora::elapsedSeconds(start, tick);
 }
 
-QString CompactContentView::callTime(long long seconds) {
-    return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QChar(u'0')).arg(seconds % 60, 2, 10, QChar(u'0'));
-}
+QString CompactContentView::callTime(long long seconds) { return nuvora::callTime(seconds); }
 
-QString CompactContentView::recordingTime(long long seconds) {
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QChar(u'0'));
-}
+QString CompactContentView::recordingTime(long long seconds) { return nuvora::recordingTime(seconds); }
 
 QString CompactContentView::percentText(double progress) {
     const double percent = std::isfinite(progress) ? std::clamp(progress * 100, -1e12, 1e12) : 0.0;

@@ -214,6 +214,51 @@ TEST_F(X11WorkspaceTest, OpeningARunningApplicationAsksTheWindowManagerToActivat
     EXPECT_TRUE(seen);
 }
 
+TEST_F(X11WorkspaceTest, RunningApplicationsAreTheClientListsProcessesNamedByTheirDesktopEntry) {
+    QTemporaryDir apps;
+    QFile f(apps.filePath(QStringLiteral("firefox.desktop")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nName=Firefox Web Browser\nExec=firefox %u\n");
+    f.close();
+    const xcb_atom_t pid = atom("_NET_WM_PID");
+    const xcb_window_t zoom = window();
+    setWmClass(zoom, "zoom", "zoom");
+    set32(zoom, pid, XCB_ATOM_CARDINAL, {4242});
+    const xcb_window_t firefox = window();
+    setWmClass(firefox, "Navigator", "firefox");
+    set32(firefox, pid, XCB_ATOM_CARDINAL, {4343});
+    const xcb_window_t zoomChat = window();
+    setWmClass(zoomChat, "zoom", "zoom");
+    set32(zoomChat, pid, XCB_ATOM_CARDINAL, {4242});
+    const xcb_window_t noPid = window();
+    setWmClass(noPid, "xterm", "XTerm");
+    set32(root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, {activeWindow});
+    set32(root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, {zoom, firefox, zoomChat, noPid});
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &mask);
+    sync();
+
+    auto ws = workspace(nullptr, {apps.path()});
+    const std::vector<RunningApplication> expected{
+        {4242, QStringLiteral("zoom"), QStringLiteral("us.zoom.xos")},
+        {4343, QStringLiteral("Firefox Web Browser"), QStringLiteral("org.mozilla.firefox")}};
+    EXPECT_EQ(ws.runningApplications(), expected);
+
+    // Every window of the process is asked to the front, and only those.
+    EXPECT_TRUE(ws.activateApplication(4242));
+    EXPECT_FALSE(ws.activateApplication(999));
+    sync();
+    std::vector<xcb_window_t> asked;
+    while (xcb_generic_event_t* ev = xcb_poll_for_event(conn)) {
+        if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto* msg = reinterpret_cast<const xcb_client_message_event_t*>(ev);
+            if (msg->type == activeWindow) asked.push_back(msg->window);
+        }
+        std::free(ev);
+    }
+    EXPECT_EQ(asked, (std::vector<xcb_window_t>{zoom, zoomChat}));
+}
+
 TEST_F(X11WorkspaceTest, WithoutARunningWindowTheApplicationIsStartedFromItsDesktopFile) {
     QTemporaryDir apps;
     QFile f(apps.filePath(QStringLiteral("spotify.desktop")));
