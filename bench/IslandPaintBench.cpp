@@ -5,7 +5,7 @@
 // out once, the window mask from the outlines when they change, only the
 // changed area repainted); BM_Mask compares cutting the window by scanning the
 // painted frame with cutting it from the laid-out outlines.
-// `--dump DIR` also writes one PNG per presentation for a look;
+// `--dump DIR` also writes one PNG per presentation and per expanded panel for a look;
 // `--hud-sheet FILE` writes one PNG of every alert readout in both styles.
 #include <QApplication>
 #include <QDir>
@@ -214,6 +214,54 @@ void BM_CompactStrip(benchmark::State& state) {
 }
 BENCHMARK(BM_CompactStrip)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
+// One expanded panel, painted in the whole island panel as the container
+// shows it once settled: media, timer, call, screen recording, download.
+const ActiveLiveActivity kPanels[] = {ActiveLiveActivity::media, ActiveLiveActivity::timer, ActiveLiveActivity::call,
+                                      ActiveLiveActivity::screenRecording, ActiveLiveActivity::download};
+
+void openPanel(Scene& s, ActiveLiveActivity activity) {
+    auto& f = s.f;
+    switch (activity) {
+    case ActiveLiveActivity::media: {
+        f.playMusic();
+        MediaTrack t = f.media.track.get();
+        t.duration = 215;
+        t.position = 74;
+        f.media.track = t;
+        break;
+    }
+    case ActiveLiveActivity::timer: f.runTimer(); break;
+    case ActiveLiveActivity::call:
+        f.vm->activeCall = LiveCallActivity{"Anna", "Zoom", f.clock.now().addSecs(-125), true, true, false};
+        break;
+    case ActiveLiveActivity::screenRecording:
+        f.privacy.isScreenRecording = true;
+        f.privacy.screenRecordingStartDate = f.clock.now().addSecs(-75);
+        break;
+    case ActiveLiveActivity::download: {
+        LiveDownloadActivity d;
+        d.fileName = QStringLiteral("debian-12.iso");
+        d.detailText = QStringLiteral("412 MB / 628 MB • 9.6 MB/s");
+        d.progress = 0.66;
+        f.download.activeDownload = d;
+        break;
+    }
+    default: break;
+    }
+    f.vm->expand(activity);
+    f.advance(2);
+}
+
+void BM_ExpandedPanel(benchmark::State& state) {
+    Scene s;
+    const ActiveLiveActivity activity = kPanels[state.range(0)];
+    openPanel(s, activity);
+    QImage image = panelImage();
+    for (auto _ : state) paintOnce(s.view, image);
+    state.SetLabel(caseName(activity).toStdString());
+}
+BENCHMARK(BM_ExpandedPanel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
 // One alert readout, laid out and painted in the content space the island
 // gives it (its size less the container's side insets), notch and island style.
 constexpr int kHUDKinds = 17;
@@ -309,6 +357,17 @@ int main(int argc, char** argv) {
                 s.view.paint(painter, IslandContainerView::kPanelSize);
                 painter.end();
                 image.save(dir + QStringLiteral("/island-") + QString::fromLatin1(kNames[p]) + QStringLiteral(".png"));
+            }
+            for (const ActiveLiveActivity activity : kPanels) {
+                Scene s;
+                openPanel(s, activity);
+                QImage image = panelImage();
+                image.fill(QColor(60, 90, 130));
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing);
+                s.view.paint(painter, IslandContainerView::kPanelSize);
+                painter.end();
+                image.save(dir + QStringLiteral("/expanded-") + caseName(activity) + QStringLiteral(".png"));
             }
             return 0;
         }

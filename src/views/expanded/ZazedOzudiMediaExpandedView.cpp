@@ -27,13 +27,7 @@ double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
 View simulatedBars(const AppSettings& settings, const QDateTime& now, bool playing, const Color& color) {
     const std::vector<double> heights =
         WaveformView::simulatedHeights(WaveformView::referenceSeconds(now), kBars, kBarsHeight, playing);
-    std::vector<View> row;
-    for (std::size_t i = 0; i < heights.size(); ++i) {
-        row.push_back(Capsule(CornerStyle::continuous)
-                          .fill(WaveformView::barGradient(settings.waveformStyle(), color, static_cast<int>(i)))
-                          .frame(WaveformView::kBarWidth, heights[i]));
-    }
-    return HStack(VAlign::center, WaveformView::kBarSpacing, std::move(row)).frame(Frame{.height = kBarsHeight}).drawingGroup();
+    return WaveformView::barRow(heights, settings.waveformStyle(), color, kBarsHeight);
 }
 
 // The artwork as the track's play state and the bounce leave it.
