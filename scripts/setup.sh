@@ -20,6 +20,8 @@ packages=(
   fonts-inter fonts-material-design-icons-iconfont fonts-comfortaa fonts-dancingscript fonts-dejavu-core
   # running the program headless in CI, and copying to its clipboard from outside
   xvfb xauth dbus dbus-x11 xclip
+  # reading the island's texts back from the screen in the smoke run
+  tesseract-ocr tesseract-ocr-eng
   # GNOME's do-not-disturb setting, read with gsettings (and its schema, for the tests)
   libglib2.0-bin gsettings-desktop-schemas
   # the system sounds the island plays

@@ -7,10 +7,14 @@
 //   screen_probe find X0,Y0,X1,Y1 RRGGBB -> how many pixels of the box are near
 //                                           the colour; fails when none is
 //   screen_probe click X,Y               -> the pointer there, a left click
+//   screen_probe move X,Y                -> the pointer there, through XTest
+//   screen_probe capture X0,Y0,X1,Y1 FILE -> the box as a grey PGM, dark on light
+//                                           and three times the size, for OCR
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +83,46 @@ int find(xcb_connection_t* c, xcb_screen_t* screen, const char* box, const char*
     return near > 0 ? 0 : 1;
 }
 
+int move(xcb_connection_t* c, xcb_screen_t* screen, const char* point) {
+    int x = 0;
+    int y = 0;
+    if (std::sscanf(point, "%d,%d", &x, &y) != 2) return 2;
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, screen->root, static_cast<std::int16_t>(x),
+                        static_cast<std::int16_t>(y), 0);
+    std::unique_ptr<xcb_get_input_focus_reply_t, Free> sync(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return sync ? 0 : 1;
+}
+
+int capture(xcb_connection_t* c, xcb_screen_t* screen, const char* box, const char* file) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (std::sscanf(box, "%d,%d,%d,%d", &x0, &y0, &x1, &y1) != 4 || x1 <= x0 || y1 <= y0) return 2;
+    const int w = x1 - x0;
+    const int h = y1 - y0;
+    std::unique_ptr<xcb_get_image_reply_t, Free> image(xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<std::int16_t>(x0),
+                      static_cast<std::int16_t>(y0), static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h), ~0u),
+        nullptr));
+    if (!image || xcb_get_image_data_length(image.get()) < w * h * 4) return 1;
+    const std::uint8_t* data = xcb_get_image_data(image.get());
+    constexpr int kScale = 3;
+    std::FILE* out = std::fopen(file, "wb");
+    if (!out) return 1;
+    std::fprintf(out, "P5\n%d %d\n255\n", w * kScale, h * kScale);
+    std::vector<unsigned char> row(static_cast<std::size_t>(w * kScale));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* p = data + (y * w + x) * 4;  // B, G, R, pad
+            // The brightest channel, so coloured text on black reads as ink.
+            const int v = std::max({p[0], p[1], p[2]});
+            for (int s = 0; s < kScale; ++s) row[static_cast<std::size_t>(x * kScale + s)] = static_cast<unsigned char>(255 - v);
+        }
+        for (int s = 0; s < kScale; ++s) std::fwrite(row.data(), 1, row.size(), out);
+    }
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
 // Presses the keys in order (modifiers first), then lets go in reverse order.
 int type(xcb_connection_t* c, xcb_screen_t* screen, std::initializer_list<xcb_keysym_t> keysyms) {
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
@@ -118,7 +162,7 @@ int click(xcb_connection_t* c, xcb_screen_t* screen, const char* at) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: screen_probe background RRGGBB | sample X,Y ... | find X0,Y0,X1,Y1 RRGGBB | chord KEYSYM-HEX | key KEYSYM-HEX | click X,Y\n");
+        std::fprintf(stderr, "usage: screen_probe background RRGGBB | sample X,Y ... | find X0,Y0,X1,Y1 RRGGBB | move X,Y | capture X0,Y0,X1,Y1 FILE | chord KEYSYM-HEX | key KEYSYM-HEX | click X,Y\n");
         return 2;
     }
     int screenNumber = 0;
@@ -130,6 +174,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "background") == 0) rc = background(c, it.data, argv[2]);
     if (std::strcmp(argv[1], "sample") == 0) rc = sample(c, it.data, argc - 2, argv + 2);
     if (std::strcmp(argv[1], "find") == 0 && argc >= 4) rc = find(c, it.data, argv[2], argv[3]);
+    if (std::strcmp(argv[1], "move") == 0) rc = move(c, it.data, argv[2]);
+    if (std::strcmp(argv[1], "capture") == 0 && argc >= 4) rc = capture(c, it.data, argv[2], argv[3]);
     const auto keysym = [&] { return static_cast<xcb_keysym_t>(std::strtoul(argv[2], nullptr, 16)); };
     if (std::strcmp(argv[1], "chord") == 0) rc = type(c, it.data, {0xffe3, 0xffe9, keysym()});  // Control_L, Alt_L
     if (std::strcmp(argv[1], "key") == 0) rc = type(c, it.data, {keysym()});
