@@ -249,6 +249,32 @@ for _ in $(seq 50); do
 done
 [ -n "$ok" ] || { echo "smoke: the media strip stayed after VLC quit: $("$probe" sample 858,26 1062,26)"; cat "$work/app.log"; exit 1; }
 
+# Control+Alt+5 starts a five-minute countdown; the pointer resting on the
+# island opens the timer panel, whose label and countdown are read back from
+# the screen (the compact strip shows no label).
+"$probe" chord 35
+sleep 1
+"$probe" move 960,20
+ok=""
+text=""
+for _ in $(seq 40); do
+  if "$probe" capture 760,0,1160,150 "$work/timer.pgm" &&
+     text=$(tesseract "$work/timer.pgm" stdout --psm 6 2>/dev/null | tr '\n' ' ') &&
+     echo "$text" | grep -qi 'timer' && echo "$text" | grep -Eq '0?[0-4] ?[:.] ?[0-5][0-9]'; then ok=1; break; fi
+  sleep 0.25
+done
+[ -n "$ok" ] || { echo "smoke: the timer panel shows no countdown (read: '$text')"; cat "$work/app.log"; exit 1; }
+# The pointer leaves, the panel closes, and the hot key stops the countdown.
+"$probe" move 100,900
+sleep 1
+"$probe" chord 35
+ok=""
+for _ in $(seq 50); do
+  if expect 1060,25 "$background" 960,60 "$background"; then ok=1; break; fi
+  sleep 0.2
+done
+[ -n "$ok" ] || { echo "smoke: the island did not rest after the timer stopped"; cat "$work/app.log"; exit 1; }
+
 # Control+Alt+V opens the clipboard panel: the island grows down and sideways.
 "$probe" chord 76
 ok=""
@@ -331,4 +357,4 @@ kill -TERM "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 app_pid=""
 
-echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player and VLC show the media strip until they quit; a download is followed to completion; its hot key works; the settings window switches the style; a second launch hands over; a first run walks through the welcome window to the island"
+echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player and VLC show the media strip until they quit; a download is followed to completion; the timer panel shows its countdown; its hot key works; the settings window switches the style; a second launch hands over; a first run walks through the welcome window to the island"
