@@ -27,11 +27,6 @@ constexpr double kTopMin = 4, kTopMax = 24, kTopStep = 1;
 // Settings may hold anything a hand-edited file gave them.
 double finite(double v) { return std::isfinite(v) ? v : 0; }
 
-void setChecked(QCheckBox* box, bool on) {
-    const QSignalBlocker block(box);
-    box->setChecked(on);
-}
-
 void setSlider(SliderRow& row, double value, double minimum, double maximum, double step, const QString& text,
                const MinimalPalette& palette) {
     {

@@ -16,11 +16,6 @@ using namespace settings_blocks;
 
 namespace {
 
-void setChecked(QCheckBox* box, bool on) {
-    const QSignalBlocker block(box);
-    box->setChecked(on);
-}
-
 QWidget* pillRow(std::vector<QWidget*> pills) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);

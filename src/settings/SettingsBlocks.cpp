@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -60,6 +61,11 @@ void styleCheckBox(QCheckBox& box, const MinimalPalette& palette, double size) {
     pal.setColor(QPalette::Button, palette.panel2().toQColor());
     pal.setColor(QPalette::Text, palette.text().toQColor());
     box.setPalette(pal);
+}
+
+void setChecked(QCheckBox* box, bool on) {
+    const QSignalBlocker block(box);
+    box->setChecked(on);
 }
 
 QCheckBox* toggleRow(const MinimalPalette& palette, const QString& title, bool on, std::function<void(bool)> onToggle) {

@@ -43,6 +43,8 @@ QWidget* hairline(const MinimalPalette& palette);
 // A checkbox labelled with title, 12.5 pt, across the width. onToggle runs
 // only when the user changes it.
 QCheckBox* toggleRow(const MinimalPalette& palette, const QString& title, bool on, std::function<void(bool)> onToggle);
+// Shows a state without running the box's reaction.
+void setChecked(QCheckBox* box, bool on);
 // Colours and font of a checkbox in the palette.
 void styleCheckBox(QCheckBox& box, const MinimalPalette& palette, double size = 12.5);
 

@@ -294,9 +294,7 @@ void SettingsView::appear() {
     c_.permissions.startLiveRefresh();
     launchAtLogin_ = c_.isLaunchAtLoginEnabled ? c_.isLaunchAtLoginEnabled() : false;
     if (general_) {
-        QCheckBox* box = general_->launchAtLoginToggle();
-        const QSignalBlocker block(box);
-        box->setChecked(launchAtLogin_);
+        settings_blocks::setChecked(general_->launchAtLoginToggle(), launchAtLogin_);
     }
 }
 
