@@ -30,7 +30,7 @@ struct Scene {
         fx.settings.setAppearanceMode(light ? AppAppearanceMode::light : AppAppearanceMode::dark);
         view = std::make_unique<SettingsView>(SettingsContext{
             fx.settings, *fx.vm, fx.permissions, fx.update, fx.download, fx.spectrum, interceptor, fx.screens,
-            fx.scheduler, fx.clock, [] {}, [] {}, [] { return false; }, [](bool) { return false; }});
+            fx.scheduler, fx.clock, [] {}, [] {}, [] { return false; }, [](bool) { return false; }, [] {}});
         view->resize(SettingsView::kSize);
         view->show();
         QApplication::processEvents();

@@ -110,7 +110,10 @@ AppComposition::AppComposition() : platform_(makeLinuxPlatform(scheduler_)) {
                     if (delegate_) delegate_->applyVisibilitySettings();
                 },
                 [this] { return launchAtLogin_->isEnabled(); },
-                [this](bool on) { return launchAtLogin_->setEnabled(on); }});
+                [this](bool on) { return launchAtLogin_->setEnabled(on); },
+                [this] {
+                    if (delegate_) delegate_->openOnboardingWindow();
+                }});
         },
         [] { QCoreApplication::quit(); },
     };

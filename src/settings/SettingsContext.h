@@ -34,6 +34,8 @@ struct SettingsContext {
     std::function<bool()> isLaunchAtLoginEnabled;
     // Registers or removes the login item; answers its state afterwards.
     std::function<bool(bool)> setLaunchAtLogin;
+    // Opens the first-run welcome window again; unset where there is none.
+    std::function<void()> openOnboardingWindow;
 };
 
 }  // namespace nuvora

@@ -15,6 +15,7 @@
 #include "settings/SettingsBlocks.h"
 #include "settings/ToolsTab.h"
 #include "settings/GuideTab.h"
+#include "settings/AboutTab.h"
 #include "settings/PermissionsTab.h"
 #include "system/SystemPermissionsService.h"
 #include "ui/Fonts.h"
@@ -238,6 +239,7 @@ void SettingsView::showPage() {
         case SettingsTab::mediaAndHUDs: page_ = media_ = new MediaAndHUDsTab(c_); break;
         case SettingsTab::tools: page_ = tools_ = new ToolsTab(c_); break;
         case SettingsTab::guide: page_ = new GuideTab(c_); break;
+        case SettingsTab::about: page_ = new AboutTab(c_); break;
         case SettingsTab::permissions: page_ = permissionsTab_ = new PermissionsTab(c_); break;
         default: {
             // The remaining tabs are drawn by later work; until then a card with their title.

@@ -11,6 +11,7 @@
 #include "settings/SettingsView.h"
 #include "settings/ToolsTab.h"
 #include "settings/GuideTab.h"
+#include "settings/AboutTab.h"
 #include "settings/PermissionsTab.h"
 #include "services/ClipboardMonitor.h"
 #include "support/FakeMediaKeySource.h"
@@ -35,7 +36,8 @@ protected:
             [this](bool on) {
                 if (!loginFails) loginItem = on;
                 return loginItem;
-            }});
+            },
+            [this] { ++onboardingOpened; }});
         view->resize(SettingsView::kSize);
         view->appear();
         return *view;
@@ -62,6 +64,7 @@ protected:
                                       [] { return 0.5f; }, [](float) {}, [](const HUDAlert&, double) {}}};
     std::unique_ptr<SettingsView> view;
     int repositions = 0;
+    int onboardingOpened = 0;
     int visibilityApplied = 0;
     bool loginItem = false;
     bool loginFails = false;
@@ -383,6 +386,70 @@ TEST_F(SettingsViewTest, TheGuideListsGesturesAndShortcutCapsLinedUpOnTheRight) 
     EXPECT_TRUE(vi.contains(QStringLiteral("Mở Cài đặt Nuvora Island Pro")));
     EXPECT_EQ(vi.count(QStringLiteral("\u2303")), 8);
     EXPECT_EQ(vi.count(QStringLiteral("\u2325")), 8);
+}
+
+TEST_F(SettingsViewTest, AboutShowsWhatTheLastCheckPublished) {
+    SettingsView& v = make();
+    v.setActiveTab(SettingsTab::about);
+    auto* about = dynamic_cast<AboutTab*>(v.tabPage());
+    ASSERT_NE(about, nullptr);
+    QStringList ten;
+    for (int i = 1; i <= 10; ++i) ten << QStringLiteral("item %1").arg(i);
+    const struct {
+        const char* name;
+        QString status;
+        QString announcement;
+        bool available;
+        QString title;
+        QStringList items;
+        bool section, box, download;
+        int shownItems;
+    } cases[] = {
+        {"no check yet", {}, {}, false, {}, {}, false, false, false, 0},
+        {"up to date", QStringLiteral("You're up to date (v1.0.0)."), {}, false, QStringLiteral("old"), {QStringLiteral("x")}, true, false, false, 0},
+        {"announcement alone", QStringLiteral("You're up to date (v1.0.0)."), QStringLiteral("Hello"), false, {}, {}, true, false, false, 0},
+        {"update, empty changelog", QStringLiteral("New version v2.0.0 available!"), {}, true, {}, {}, true, false, true, 0},
+        {"update, ten items", QStringLiteral("New version v2.0.0 available!"), {}, true, QStringLiteral("2.0.0"), ten, true, true, true, 6},
+    };
+    for (const auto& c : cases) {
+        fx.update.lastStatusText = c.status;
+        fx.update.announcementText = c.announcement;
+        fx.update.latestChangelogTitle = c.title;
+        fx.update.latestChangelogItems = c.items;
+        fx.update.latestVersion = QStringLiteral("2.0.0");
+        fx.update.hasUpdateAvailable = c.available;
+        EXPECT_EQ(about->updateSection()->isVisibleTo(about), c.section) << c.name;
+        EXPECT_EQ(about->downloadButton()->isVisibleTo(about), c.download) << c.name;
+        EXPECT_EQ(about->changelogButton()->isVisibleTo(about), c.download) << c.name;
+        const ui::LayoutResult tree = ui::layout(about->updateSection()->view(), QSizeF(500, 400));
+        EXPECT_EQ(tree.findId(QStringLiteral("about-changelog")) != nullptr, c.box) << c.name;
+        const QStringList shown = tree.texts();
+        int items = 0;
+        for (const QString& t : shown) items += t.startsWith(QStringLiteral("• ")) ? 1 : 0;
+        EXPECT_EQ(items, c.shownItems) << c.name;
+        if (c.shownItems == 6) {
+            EXPECT_TRUE(shown.contains(QStringLiteral("• item 6")));
+            EXPECT_FALSE(shown.contains(QStringLiteral("• item 7")));
+        }
+        if (c.available) {
+            EXPECT_TRUE(texts(about->downloadButton()->view()).contains(QStringLiteral("Download v2.0.0"))) << c.name;
+        }
+    }
+    const ui::LayoutResult status = ui::layout(about->updateSection()->view(), QSizeF(500, 400));
+    ASSERT_NE(status.findId(QStringLiteral("about-status")), nullptr);
+
+    // The notch in whole points, truncated; none: the plain line.
+    const auto identity = [&] { return texts(about->identity()->view()); };
+    fx.vm->hasPhysicalNotch = false;
+    EXPECT_TRUE(identity().contains(QStringLiteral("No physical notch on active display")));
+    fx.vm->hardwareNotchWidth = 199.8;
+    fx.vm->hardwareNotchHeight = 32.6;
+    fx.vm->hasPhysicalNotch = true;
+    EXPECT_TRUE(identity().contains(QStringLiteral("MacBook Notch: 199\u00D7""32 pt")));
+
+    about->welcomeButton()->click();
+    EXPECT_EQ(onboardingOpened, 1);
+    EXPECT_EQ(v.activeTab(), SettingsTab::about) << "the window stays";
 }
 
 }  // namespace
