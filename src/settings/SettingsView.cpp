@@ -15,6 +15,7 @@
 #include "settings/SettingsBlocks.h"
 #include "settings/ToolsTab.h"
 #include "settings/GuideTab.h"
+#include "settings/DeveloperTab.h"
 #include "settings/AboutTab.h"
 #include "settings/PermissionsTab.h"
 #include "system/SystemPermissionsService.h"
@@ -46,7 +47,8 @@ SettingsView::SettingsView(SettingsContext context, QWidget* parent)
     : QWidget(parent),
       c_(std::move(context)),
       lastLanguage_(c_.settings.language()),
-      lastAppearance_(c_.settings.appearanceMode()) {
+      lastAppearance_(c_.settings.appearanceMode()),
+      lastDeveloperUnlocked_(c_.settings.isDeveloperUnlocked()) {
     fonts::ensureLoaded();
     setMinimumSize(kSize);
     auto* row = new QHBoxLayout(this);
@@ -240,24 +242,21 @@ void SettingsView::showPage() {
         case SettingsTab::tools: page_ = tools_ = new ToolsTab(c_); break;
         case SettingsTab::guide: page_ = new GuideTab(c_); break;
         case SettingsTab::about: page_ = new AboutTab(c_); break;
+        case SettingsTab::developer: page_ = new DeveloperTab(c_, developer_); break;
         case SettingsTab::permissions: page_ = permissionsTab_ = new PermissionsTab(c_); break;
-        default: {
-            // The remaining tabs are drawn by later work; until then a card with their title.
-            auto* card = new settings_blocks::MinimalCard(paletteOf(c_.settings), 16);
-            card->content()->addWidget(settings_blocks::sectionHeader(
-                paletteOf(c_.settings), AppL10n::t(settingsTabTitleKey(activeTab_), c_.settings.language())));
-            page_ = card;
-            break;
-        }
     }
+    if (!page_) return;
     page_->setObjectName(QStringLiteral("tab-page-") + settingsTabRawValue(activeTab_));
     pageLayout_->insertWidget(0, page_);
 }
 
 void SettingsView::settingsChanged() {
-    const bool relook = c_.settings.language() != lastLanguage_ || c_.settings.appearanceMode() != lastAppearance_;
+    // Unlocking or locking swaps the developer page's form.
+    const bool relook = c_.settings.language() != lastLanguage_ || c_.settings.appearanceMode() != lastAppearance_ ||
+                        c_.settings.isDeveloperUnlocked() != lastDeveloperUnlocked_;
     lastLanguage_ = c_.settings.language();
     lastAppearance_ = c_.settings.appearanceMode();
+    lastDeveloperUnlocked_ = c_.settings.isDeveloperUnlocked();
     refreshChrome();
     if (relook) {
         // The page's native controls carry their texts and colours: build it

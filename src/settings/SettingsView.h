@@ -11,6 +11,7 @@
 #include "base/Task.h"
 #include "settings/SettingsContext.h"
 #include "model/SettingsEnums.h"
+#include "settings/DeveloperTab.h"
 #include "settings/SettingsTab.h"
 
 class QScrollArea;
@@ -18,6 +19,7 @@ class QVBoxLayout;
 
 namespace nuvora {
 
+class DeveloperTab;
 class GeneralTab;
 class MediaAndHUDsTab;
 class ToolsTab;
@@ -73,6 +75,9 @@ private:
     bool appeared_ = false;
     AppLanguage lastLanguage_;
     AppAppearanceMode lastAppearance_;
+    bool lastDeveloperUnlocked_;
+    // The developer code field and its error line: they outlive a rebuild of the page.
+    DeveloperTab::State developer_;
 
     ViewBox* brand_ = nullptr;
     std::vector<ViewButton*> tabRows_;

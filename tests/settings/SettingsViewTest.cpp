@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QImage>
 #include <QSlider>
 
@@ -11,6 +12,9 @@
 #include "settings/SettingsView.h"
 #include "settings/ToolsTab.h"
 #include "settings/GuideTab.h"
+#include "settings/DeveloperTab.h"
+#include "services/TimerService.h"
+#include "system/PrivacyActivityMonitor.h"
 #include "settings/AboutTab.h"
 #include "settings/PermissionsTab.h"
 #include "services/ClipboardMonitor.h"
@@ -450,6 +454,145 @@ TEST_F(SettingsViewTest, AboutShowsWhatTheLastCheckPublished) {
     about->welcomeButton()->click();
     EXPECT_EQ(onboardingOpened, 1);
     EXPECT_EQ(v.activeTab(), SettingsTab::about) << "the window stays";
+}
+
+TEST_F(SettingsViewTest, TheDeveloperCodeUnlocksAndTheErrorKeepsItsLanguage) {
+    SettingsView& v = make();
+    v.setActiveTab(SettingsTab::developer);
+    const auto page = [&] {
+        auto* d = dynamic_cast<DeveloperTab*>(v.tabPage());
+        EXPECT_NE(d, nullptr);
+        return d;
+    };
+    DeveloperTab* d = page();
+    ASSERT_NE(d, nullptr);
+    ASSERT_FALSE(d->isUnlockedForm());
+    EXPECT_EQ(d->codeField()->echoMode(), QLineEdit::Password);
+    const QString code = fx.settings.developerUnlockCode();
+    // A wrong code: the red line, the input kept; Return does what Unlock does.
+    d->codeField()->setText(QStringLiteral("1234"));
+    d->codeField()->textEdited(QStringLiteral("1234"));
+    d->codeField()->returnPressed();
+    EXPECT_TRUE(d->errorLine()->isVisibleTo(d));
+    EXPECT_TRUE(texts(d->errorLine()->view()).contains(QStringLiteral("Invalid developer key.")));
+    EXPECT_EQ(d->codeField()->text(), QStringLiteral("1234"));
+    EXPECT_FALSE(fx.settings.isDeveloperUnlocked());
+    // The language rebuilds the page; the error stays in English, the input stays.
+    fx.settings.setLanguage(AppLanguage::vi);
+    fx.scheduler.runUntilIdle();
+    d = page();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(texts(d->errorLine()->view()).contains(QStringLiteral("Invalid developer key.")));
+    EXPECT_EQ(d->codeField()->text(), QStringLiteral("1234"));
+    const int haptics = fx.haptics.alignmentFeedbackCount;
+    const QString typed = QStringLiteral("  ") + code + QStringLiteral("\n");
+    d->codeField()->textEdited(typed);
+    d->unlockButton()->click();
+    EXPECT_TRUE(fx.settings.isDeveloperUnlocked());
+    EXPECT_EQ(fx.haptics.alignmentFeedbackCount, haptics + 1);
+    fx.scheduler.runUntilIdle();
+    d = page();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isUnlockedForm());
+    // The unlock is stored: a new settings object over the same store reads it.
+    AppSettings again{fx.store};
+    EXPECT_TRUE(again.isDeveloperUnlocked());
+    d->lockButton()->click();
+    fx.scheduler.runUntilIdle();
+    d = page();
+    ASSERT_NE(d, nullptr);
+    EXPECT_FALSE(d->isUnlockedForm());
+    EXPECT_TRUE(d->codeField()->text().isEmpty());
+    EXPECT_FALSE(d->errorLine()->isVisibleTo(d)) << "the accepted code cleared the error";
+}
+
+TEST_F(SettingsViewTest, EachDemoButtonRunsItsAction) {
+    fx.settings.setIsDeveloperUnlocked(true);
+    SettingsView& v = make();
+    v.setActiveTab(SettingsTab::developer);
+    auto* d = dynamic_cast<DeveloperTab*>(v.tabPage());
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->isUnlockedForm());
+    const auto press = [&](const char* label) {
+        ViewButton* b = d->demo(QString::fromLatin1(label));
+        ASSERT_NE(b, nullptr) << label;
+        b->click();
+    };
+    const auto hudKind = [&]() -> std::optional<HUDAlert::Kind> {
+        const HUDAlert* a = fx.vm->presentation.get().alert();
+        return a ? std::optional(a->kind()) : std::nullopt;
+    };
+    const int haptics = fx.haptics.alignmentFeedbackCount;
+    press("Demo Music");
+    EXPECT_EQ(fx.haptics.alignmentFeedbackCount, haptics + 1) << "the haptic is its only result";
+
+    press("5-Min Timer");
+    EXPECT_TRUE(fx.timer.isActive.get());
+    press("Stopwatch");
+    EXPECT_FALSE(fx.timer.isActive.get()) << "a running countdown is stopped, not replaced";
+    press("Stopwatch");
+    EXPECT_TRUE(fx.timer.isActive.get());
+    press("5-Min Timer");
+    EXPECT_FALSE(fx.timer.isActive.get());
+
+    press("Demo Call");
+    EXPECT_TRUE(fx.vm->activeCall.get().has_value());
+    press("Demo Call");
+    EXPECT_FALSE(fx.vm->activeCall.get().has_value());
+    press("Live Sports");
+    EXPECT_TRUE(fx.vm->activeSports.get().has_value());
+    press("Flight Tracker");
+    EXPECT_TRUE(fx.vm->activeFlight.get().has_value());
+    press("Camera Dot");
+    EXPECT_TRUE(fx.privacy.isCameraActive.get());
+    press("Demo Recording");
+    EXPECT_TRUE(fx.privacy.isScreenRecording.get());
+    press("Demo Recording");
+    EXPECT_FALSE(fx.privacy.isScreenRecording.get());
+    press("Demo Download");
+    EXPECT_TRUE(fx.download.activeDownload.get().has_value());
+
+    const std::pair<const char*, ActiveLiveActivity> panels[] = {{"Glance", ActiveLiveActivity::glance},
+                                                                 {"Clipboard", ActiveLiveActivity::clipboard},
+                                                                 {"Drop Shelf", ActiveLiveActivity::dropShelf},
+                                                                 {"App Switcher", ActiveLiveActivity::appSwitcher}};
+    for (const auto& [label, panel] : panels) {
+        press(label);
+        const ActiveLiveActivity* shown = fx.vm->presentation.get().activity();
+        ASSERT_NE(shown, nullptr) << label;
+        EXPECT_EQ(*shown, panel) << label;
+    }
+    // While a panel is open only the volume and brightness readouts show.
+    const std::pair<const char*, std::optional<HUDAlert::Kind>> whileExpanded[] = {
+        {"Silent / Ring", std::nullopt},
+        {"Charging 85%", std::nullopt},
+        {"Volume 72%", HUDAlert::Kind::volume},
+        {"Brightness 80%", HUDAlert::Kind::brightness}};
+    for (const auto& [label, kind] : whileExpanded) {
+        if (!kind) fx.vm->expand(ActiveLiveActivity::glance);
+        press(label);
+        EXPECT_EQ(hudKind(), kind) << label;
+    }
+    fx.vm->collapse();
+    const std::pair<const char*, HUDAlert::Kind> huds[] = {
+        {"Silent / Ring", HUDAlert::Kind::silent},     {"AirPods 94%", HUDAlert::Kind::airpods},
+        {"Charging 85%", HUDAlert::Kind::charging},    {"Low Battery 15%", HUDAlert::Kind::lowBattery},
+        {"Wi-Fi ON", HUDAlert::Kind::wifi},            {"Bluetooth ON", HUDAlert::Kind::bluetooth},
+        {"Focus ON", HUDAlert::Kind::focus},           {"Screen Share", HUDAlert::Kind::screenSharing},
+        {"Now Playing Peek", HUDAlert::Kind::nowPlayingPeek}};
+    for (const auto& [label, kind] : huds) {
+        press(label);
+        EXPECT_EQ(hudKind(), kind) << label;
+    }
+    press("Volume 72%");
+    const HUDAlert* volume = fx.vm->presentation.get().alert();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(*volume, HUDAlert::volume(0.72f, false));
+
+    fx.settings.setHasCompletedOnboarding(true);
+    press("Reset Welcome");
+    EXPECT_FALSE(fx.settings.hasCompletedOnboarding());
+    EXPECT_EQ(onboardingOpened, 1);
 }
 
 }  // namespace
