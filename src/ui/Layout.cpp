@@ -614,14 +614,14 @@ QPointF LaidOutNode::effectOffset() const {
     return {};
 }
 
-const LaidOutNode* LaidOutNode::find(const std::function<bool(const LaidOutNode&)>& predicate) const {
+const LaidOutNode* LaidOutNode::find(const std::function<bool(const LaidOutNode&)>& predicate) const& {
     if (predicate(*this)) return this;
     for (const LaidOutNode& c : children)
         if (const LaidOutNode* hit = c.find(predicate)) return hit;
     return nullptr;
 }
 
-std::vector<const LaidOutNode*> LaidOutNode::findAll(const std::function<bool(const LaidOutNode&)>& predicate) const {
+std::vector<const LaidOutNode*> LaidOutNode::findAll(const std::function<bool(const LaidOutNode&)>& predicate) const& {
     std::vector<const LaidOutNode*> out;
     std::function<void(const LaidOutNode&)> walk = [&](const LaidOutNode& n) {
         if (predicate(n)) out.push_back(&n);
@@ -631,19 +631,19 @@ std::vector<const LaidOutNode*> LaidOutNode::findAll(const std::function<bool(co
     return out;
 }
 
-const LaidOutNode* LaidOutNode::findId(const QString& identity) const {
+const LaidOutNode* LaidOutNode::findId(const QString& identity) const& {
     return find([&](const LaidOutNode& n) { return n.id == identity; });
 }
 
-const LaidOutNode* LaidOutNode::findText(const QString& t) const {
+const LaidOutNode* LaidOutNode::findText(const QString& t) const& {
     return find([&](const LaidOutNode& n) { return n.kind == NodeKind::text && (n.text == t || n.displayText == t); });
 }
 
-const LaidOutNode* LaidOutNode::findSymbol(const QString& name) const {
+const LaidOutNode* LaidOutNode::findSymbol(const QString& name) const& {
     return find([&](const LaidOutNode& n) { return n.kind == NodeKind::symbol && n.symbol == name; });
 }
 
-const LaidOutNode* LaidOutNode::findAction(const QString& target) const {
+const LaidOutNode* LaidOutNode::findAction(const QString& target) const& {
     return find([&](const LaidOutNode& n) { return n.action == target; });
 }
 
@@ -684,11 +684,11 @@ const LaidOutNode* hit(const LaidOutNode& n, const QPointF& point, const Wants& 
 
 }  // namespace
 
-const LaidOutNode* LaidOutNode::nodeAt(const QPointF& point) const {
+const LaidOutNode* LaidOutNode::nodeAt(const QPointF& point) const& {
     return hit(*this, point, [](const LaidOutNode& n) { return !n.action.isEmpty(); });
 }
 
-const LaidOutNode* LaidOutNode::scrollViewAt(const QPointF& point) const {
+const LaidOutNode* LaidOutNode::scrollViewAt(const QPointF& point) const& {
     return hit(*this, point, [](const LaidOutNode& n) { return n.kind == NodeKind::scroll; });
 }
 

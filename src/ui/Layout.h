@@ -88,21 +88,31 @@ struct LaidOutNode {
     double effectRadius() const;       // blur, shadow, glow
     QPointF effectOffset() const;      // shadow
 
-    // ---- Queries, in drawing order, this node included.
-    const LaidOutNode* find(const std::function<bool(const LaidOutNode&)>& predicate) const;
-    std::vector<const LaidOutNode*> findAll(const std::function<bool(const LaidOutNode&)>& predicate) const;
-    const LaidOutNode* findId(const QString& identity) const;
-    const LaidOutNode* findText(const QString& text) const;  // the given or the shown text
-    const LaidOutNode* findSymbol(const QString& name) const;
-    const LaidOutNode* findAction(const QString& target) const;
+    // ---- Queries, in drawing order, this node included. Those that answer
+    // with a node point into this tree, so they are refused on a temporary
+    // one: keep the layout in a variable first.
+    const LaidOutNode* find(const std::function<bool(const LaidOutNode&)>& predicate) const&;
+    std::vector<const LaidOutNode*> findAll(const std::function<bool(const LaidOutNode&)>& predicate) const&;
+    const LaidOutNode* findId(const QString& identity) const&;
+    const LaidOutNode* findText(const QString& text) const&;  // the given or the shown text
+    const LaidOutNode* findSymbol(const QString& name) const&;
+    const LaidOutNode* findAction(const QString& target) const&;
+    const LaidOutNode* find(const std::function<bool(const LaidOutNode&)>&) const&& = delete;
+    std::vector<const LaidOutNode*> findAll(const std::function<bool(const LaidOutNode&)>&) const&& = delete;
+    const LaidOutNode* findId(const QString&) const&& = delete;
+    const LaidOutNode* findText(const QString&) const&& = delete;
+    const LaidOutNode* findSymbol(const QString&) const&& = delete;
+    const LaidOutNode* findAction(const QString&) const&& = delete;
     // The shown text of every text that draws (not hidden, not transparent).
     QStringList texts() const;
     // The topmost node with an action whose frame holds point (root
     // coordinates), honouring transforms, clips, hidden and hit testing.
-    const LaidOutNode* nodeAt(const QPointF& point) const;
+    const LaidOutNode* nodeAt(const QPointF& point) const&;
+    const LaidOutNode* nodeAt(const QPointF&) const&& = delete;
     std::optional<QString> hitTest(const QPointF& point) const;
     // The innermost scroll view whose visible frame holds point, by the same rules.
-    const LaidOutNode* scrollViewAt(const QPointF& point) const;
+    const LaidOutNode* scrollViewAt(const QPointF& point) const&;
+    const LaidOutNode* scrollViewAt(const QPointF&) const&& = delete;
 
     // For the renderer.
     std::shared_ptr<const detail::Node> source;
@@ -113,12 +123,18 @@ struct LayoutResult {
     LaidOutNode root;
     QSizeF size;  // the space the tree was laid out in
 
-    const LaidOutNode* findId(const QString& identity) const { return root.findId(identity); }
-    const LaidOutNode* findText(const QString& text) const { return root.findText(text); }
-    const LaidOutNode* findSymbol(const QString& name) const { return root.findSymbol(name); }
-    const LaidOutNode* findAction(const QString& target) const { return root.findAction(target); }
+    // As on LaidOutNode: a node is only asked of a layout that outlives it.
+    const LaidOutNode* findId(const QString& identity) const& { return root.findId(identity); }
+    const LaidOutNode* findText(const QString& text) const& { return root.findText(text); }
+    const LaidOutNode* findSymbol(const QString& name) const& { return root.findSymbol(name); }
+    const LaidOutNode* findAction(const QString& target) const& { return root.findAction(target); }
+    const LaidOutNode* findId(const QString&) const&& = delete;
+    const LaidOutNode* findText(const QString&) const&& = delete;
+    const LaidOutNode* findSymbol(const QString&) const&& = delete;
+    const LaidOutNode* findAction(const QString&) const&& = delete;
     QStringList texts() const { return root.texts(); }
-    const LaidOutNode* nodeAt(const QPointF& point) const { return root.nodeAt(point); }
+    const LaidOutNode* nodeAt(const QPointF& point) const& { return root.nodeAt(point); }
+    const LaidOutNode* nodeAt(const QPointF&) const&& = delete;
     std::optional<QString> hitTest(const QPointF& point) const { return root.hitTest(point); }
 };
 

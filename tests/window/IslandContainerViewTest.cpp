@@ -386,12 +386,16 @@ TEST_F(IslandContainerViewTest, MediaTintOnlyWhileExpandedOnLiveMedia) {
     playMusic();
     vm->expand(A::media);
     settle();
-    EXPECT_NE(view->layout().findId(QStringLiteral("media-tint")), nullptr);
+    const auto tinted = [&] {
+        const auto laid = view->layout();
+        return laid.findId(QStringLiteral("media-tint")) != nullptr;
+    };
+    EXPECT_TRUE(tinted());
     settings.setShowAmbientGlow(false);
-    EXPECT_EQ(view->layout().findId(QStringLiteral("media-tint")), nullptr);
+    EXPECT_FALSE(tinted());
     settings.setShowAmbientGlow(true);
     settings.setEnableMediaControls(false);
-    EXPECT_EQ(view->layout().findId(QStringLiteral("media-tint")), nullptr);
+    EXPECT_FALSE(tinted());
 }
 
 TEST_F(IslandContainerViewTest, FramesStopWhenNothingMoves) {
@@ -504,7 +508,8 @@ TEST_F(IslandContainerViewTest, StripSpringsMoveFromTheOldStateToTheNewAndSettle
     EXPECT_LT(view->artworkPlayState(), 1);
     EXPECT_GT(view->downloadArc(), 0.2);
     EXPECT_LT(view->downloadArc(), 0.8);
-    const auto* art = view->layout().findAction(CompactContentView::kArtworkAction);
+    const auto moving = view->layout();
+    const auto* art = moving.findAction(CompactContentView::kArtworkAction);
     ASSERT_NE(art, nullptr);
     EXPECT_GT(art->opacity, 0.72);
     EXPECT_LT(art->opacity, 1);
@@ -513,7 +518,8 @@ TEST_F(IslandContainerViewTest, StripSpringsMoveFromTheOldStateToTheNewAndSettle
     EXPECT_DOUBLE_EQ(view->artworkPlayState(), 0);
     EXPECT_DOUBLE_EQ(view->downloadArc(), 0.8);
     EXPECT_FALSE(view->isAnimating());
-    EXPECT_DOUBLE_EQ(view->layout().findAction(CompactContentView::kArtworkAction)->opacity, 0.72);
+    const auto settled = view->layout();
+    EXPECT_DOUBLE_EQ(settled.findAction(CompactContentView::kArtworkAction)->opacity, 0.72);
 }
 
 TEST_F(IslandContainerViewTest, TheStripsArtworkNamesTheAppItOpens) {

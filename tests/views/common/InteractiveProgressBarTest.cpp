@@ -53,7 +53,8 @@ TEST(InteractiveProgressBarTest, FractionFromPointer) {
 TEST(InteractiveProgressBarTest, DragTable) {
     std::vector<double> seeks;
     InteractiveProgressBar bar{.progress = 0.2, .height = 5, .onSeek = [&](double f) { seeks.push_back(f); }};
-    EXPECT_NE(laidOut(bar).findAction(InteractiveProgressBar::kSeekAction), nullptr);
+    const auto atRest = laidOut(bar);
+    EXPECT_NE(atRest.findAction(InteractiveProgressBar::kSeekAction), nullptr);
 
     bar.dragChanged(60, 200);  // a click without movement
     EXPECT_EQ(bar.drag, (InteractiveProgressBar::DragState{true, 0.3}));
@@ -81,7 +82,8 @@ TEST(InteractiveProgressBarTest, WithoutSeekDraggingChangesNothing) {
     EXPECT_DOUBLE_EQ(bar.thickness(), 5) << "never thickens";
     bar.dragEnded(20, 200);
     EXPECT_EQ(bar.drag, InteractiveProgressBar::DragState{});
-    EXPECT_EQ(laidOut(bar).findAction(InteractiveProgressBar::kSeekAction), nullptr) << "display only";
+    const auto laid = laidOut(bar);
+    EXPECT_EQ(laid.findAction(InteractiveProgressBar::kSeekAction), nullptr) << "display only";
 }
 
 TEST(InteractiveProgressBarTest, MotionSpringsAtRestFollowsThePointerWhileDragging) {

@@ -235,13 +235,14 @@ TEST_F(CompactContentViewTest, RecordingWithoutStartDateShowsZero) {
 TEST_F(CompactContentViewTest, TimerRingFollowsProgress) {
     runTimer();
     advance(75);
-    const auto* arc = laidOut().findId(QStringLiteral("arc"));
+    const auto layout = laidOut();
+    const auto* arc = layout.findId(QStringLiteral("arc"));
     ASSERT_NE(arc, nullptr);
     ASSERT_NE(arc->shape(), nullptr);
     EXPECT_DOUBLE_EQ(arc->shape()->trimTo(), timer.progress());
     EXPECT_GT(timer.progress(), 0);
     EXPECT_DOUBLE_EQ(arc->shape()->rotationDegrees(), -90) << "starts at the top";
-    EXPECT_EQ(laidOut().findText(timer.formattedRemaining())->color, systemColor(SystemColor::orange));
+    EXPECT_EQ(layout.findText(timer.formattedRemaining())->color, systemColor(SystemColor::orange));
 }
 
 TEST_F(CompactContentViewTest, PausedTrackDimsAndShrinksTheArtwork) {
@@ -278,9 +279,10 @@ TEST_F(CompactContentViewTest, TappingTheArtworkGivesFeedbackInsteadOfTheIslandT
 
 TEST_F(CompactContentViewTest, OtherActivitiesAndNoneShowTheIdleContent) {
     const auto idle = ui::layout(IdleIslandContent{*vm, IslandStyle::island}.body(), QSizeF(320, 34));
-    EXPECT_EQ(laidOut().findId(QStringLiteral("compact-leading")), nullptr);
-    EXPECT_NE(laidOut().findId(QStringLiteral("lens")), nullptr);
-    EXPECT_EQ(laidOut().texts(), idle.texts());
+    const auto layout = laidOut();
+    EXPECT_EQ(layout.findId(QStringLiteral("compact-leading")), nullptr);
+    EXPECT_NE(layout.findId(QStringLiteral("lens")), nullptr);
+    EXPECT_EQ(layout.texts(), idle.texts());
 }
 
 TEST_F(CompactContentViewTest, RunningTimesTickEverySecondOnlyWhileCompact) {
@@ -294,7 +296,8 @@ TEST_F(CompactContentViewTest, RunningTimesTickEverySecondOnlyWhileCompact) {
     advance(3);
     ASSERT_TRUE(presentation().isCompact());
     EXPECT_TRUE(CompactContentView::needsSecondTicks(*vm));
-    EXPECT_NE(container.layout().findText(QStringLiteral("00:03")), nullptr);
+    const auto ticking = container.layout();
+    EXPECT_NE(ticking.findText(QStringLiteral("00:03")), nullptr);
     vm->activeCall = std::nullopt;
     vm->reconcileBaselineState();
     advance(3);

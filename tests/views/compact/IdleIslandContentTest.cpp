@@ -48,7 +48,8 @@ TEST_F(IdleIslandContentTest, LensSitsFourPointsFromTheRightEndInIslandStyleOnly
     ASSERT_NE(lens, nullptr);
     EXPECT_DOUBLE_EQ(lens->frame.right(), 96);
     EXPECT_EQ(lens->frame.size(), QSizeF(10, 10));
-    EXPECT_EQ(laidOut(IslandStyle::notch).findId(QStringLiteral("lens")), nullptr);
+    const auto notch = laidOut(IslandStyle::notch);
+    EXPECT_EQ(notch.findId(QStringLiteral("lens")), nullptr);
 }
 
 TEST(PrivacyDotViewTest, SizesByKind) {

@@ -112,7 +112,8 @@ TEST_F(HUDLevelAndPowerTest, PercentagesRoundHalvesAwayFromZeroAndNonNumbersRead
             EXPECT_EQ(text->font.design, FontDesign::rounded);
             EXPECT_TRUE(text->font.monospacedDigits);
             EXPECT_EQ(text->font.size, f.isNotch() ? 11 : 11.5);
-            EXPECT_NE(lay(hud::brightnessHUD(f, c.level), f).findText(QLatin1String(c.text)), nullptr) << c.level;
+            const auto brightness = lay(hud::brightnessHUD(f, c.level), f);
+            EXPECT_NE(brightness.findText(QLatin1String(c.text)), nullptr) << c.level;
         }
     }
 }
@@ -172,8 +173,10 @@ TEST_F(HUDLevelAndPowerTest, AccentIsThePalettesHighlight) {
 
 TEST_F(HUDLevelAndPowerTest, SunChangesAtThirtyFivePercent) {
     for (const Frame& f : {notch(), island()}) {
-        EXPECT_NE(lay(hud::brightnessHUD(f, 0.35f), f).findSymbol(QStringLiteral("sun.max.fill")), nullptr);
-        EXPECT_NE(lay(hud::brightnessHUD(f, 0.3125f), f).findSymbol(QStringLiteral("sun.min.fill")), nullptr);
+        const auto bright = lay(hud::brightnessHUD(f, 0.35f), f);
+        const auto dim = lay(hud::brightnessHUD(f, 0.3125f), f);
+        EXPECT_NE(bright.findSymbol(QStringLiteral("sun.max.fill")), nullptr);
+        EXPECT_NE(dim.findSymbol(QStringLiteral("sun.min.fill")), nullptr);
     }
 }
 
@@ -187,7 +190,8 @@ TEST_F(HUDLevelAndPowerTest, NotchArrangementWidthsLabelsAndPercentage) {
     EXPECT_DOUBLE_EQ(bar(laid, hud::kVolumeBarAction).frame.height(), 14);
     EXPECT_DOUBLE_EQ(laid.findId(QStringLiteral("fill"))->frame.height(), 5);
     EXPECT_NE(laid.findText(QStringLiteral("Sound")), nullptr);
-    EXPECT_NE(lay(hud::brightnessHUD(f, 0.5f), f).findText(QStringLiteral("Display")), nullptr);
+    const auto brightness = lay(hud::brightnessHUD(f, 0.5f), f);
+    EXPECT_NE(brightness.findText(QStringLiteral("Display")), nullptr);
 
     settings.setShowHUDPercentage(false);
     laid = lay(hud::volumeHUD(f, 0.5f, false), f);

@@ -201,8 +201,8 @@ TEST_F(HUDReadoutsContentTest, ReplacedSymbolsDrawBothWhileTheHostReplacesThem) 
     EXPECT_NE(laid.findSymbol(QStringLiteral("checkmark.circle.fill")), nullptr);
 
     // Down-up: the old padlock sinks out below its place as the new one rises into it.
-    const double rest =
-        lay(hud::screenLockHUD(island(), false), island()).findSymbol(QStringLiteral("lock.open.fill"))->frame.top();
+    const auto atRest = lay(hud::screenLockHUD(island(), false), island());
+    const double rest = atRest.findSymbol(QStringLiteral("lock.open.fill"))->frame.top();
     f.motion.replacedSymbol = hud::lockSymbol(true);
     f.motion.replaceProgress = 0.5;
     const auto half = lay(hud::screenLockHUD(f, false), f);
@@ -293,7 +293,7 @@ TEST_F(HUDReadoutsContentTest, FocusIconTakesTheFirstMatchingKeyword) {
     }
 }
 
-// The badge's text and the capsule behind it.
+// The badge's text and the capsule behind it, pointing into the layout given.
 struct Badge {
     const LaidOutNode* text = nullptr;
     const LaidOutNode* capsule = nullptr;
@@ -308,6 +308,8 @@ Badge badgeIn(const ui::LayoutResult& laid, const QString& text) {
     });
     return badge;
 }
+// The badge would point into a layout gone at the end of the call's statement.
+Badge badgeIn(ui::LayoutResult&& laid, const QString& text) = delete;
 
 TEST_F(HUDReadoutsContentTest, BadgesTellOnAndOffInTheirColours) {
     const Color indigo = systemColor(SystemColor::indigo);
@@ -334,7 +336,8 @@ TEST_F(HUDReadoutsContentTest, BadgesTellOnAndOffInTheirColours) {
         EXPECT_NEAR(badge.capsule->frame.width() - badge.text->frame.width(), 18, 1e-9);
         EXPECT_NEAR(badge.capsule->frame.height() - badge.text->frame.height(), 7, 1e-9);
     }
-    const auto islandBadge = badgeIn(lay(hud::bluetoothHUD(island(), true), island()), QStringLiteral("ON"));
+    const auto islandLaid = lay(hud::bluetoothHUD(island(), true), island());
+    const auto islandBadge = badgeIn(islandLaid, QStringLiteral("ON"));
     ASSERT_TRUE(islandBadge.capsule);
     EXPECT_NEAR(islandBadge.capsule->frame.height() - islandBadge.text->frame.height(), 8, 1e-9);
 }
@@ -406,8 +409,8 @@ TEST_F(HUDReadoutsContentTest, ScreenSharingLabels) {
             EXPECT_NEAR(badge.capsule->frame.width() - badge.text->frame.width(), f.isNotch() ? 16 : 18, 1e-9);
         }
     }
-    const auto ended = badgeIn(lay(hud::screenSharingHUD(notch(), false, QStringLiteral("Recording Saved")), notch()),
-                               QStringLiteral("ENDED"));
+    const auto endedLaid = lay(hud::screenSharingHUD(notch(), false, QStringLiteral("Recording Saved")), notch());
+    const auto ended = badgeIn(endedLaid, QStringLiteral("ENDED"));
     EXPECT_NEAR(ended.capsule->color.opacity, 0.121, 1e-12);
 }
 
