@@ -56,11 +56,13 @@ namespace nuvora {
 class Scheduler;
 
 // The set of platform facilities the program runs on; the composition root
-// builds the Linux set, tests build fakes.
+// builds the Linux set, tests build fakes. Members go in reverse order of
+// declaration, so whatever another member uses is declared before it: the
+// settings write (and may report) once more as they go.
 struct Platform {
+    std::unique_ptr<LogSink> log;
     std::unique_ptr<SettingsBackend> settings;
     std::unique_ptr<LoginItem> loginItem;
-    std::unique_ptr<LogSink> log;
     std::unique_ptr<Screens> screens;
     std::unique_ptr<Workspace> workspace;
     std::unique_ptr<Haptics> haptics;
