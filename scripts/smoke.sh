@@ -30,6 +30,7 @@ cleanup() {
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
+  chmod -R u+rwx "$work" 2>/dev/null || true
   rm -rf "$work" "$shared"
 }
 trap cleanup EXIT
@@ -77,6 +78,15 @@ pulse_pid=$!
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl set-default-sink smoke_sink
 pactl set-sink-volume smoke_sink 50%
+
+# Quitting ends the program with status 0 (a sanitizer's finding would not).
+quits_cleanly() {  # quits_cleanly WHAT [LOG]: SIGTERM ends the program with status 0
+  kill -TERM "$app_pid"
+  local status=0
+  wait "$app_pid" 2>/dev/null || status=$?
+  app_pid=""
+  [ "$status" -eq 0 ] || { echo "smoke: with $1 the program ended with status $status"; cat "${2:-$work/app.log}"; exit 1; }
+}
 
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
@@ -311,9 +321,7 @@ if ! timeout 20 "$program" >"$work/second.log" 2>&1; then
 fi
 kill -0 "$app_pid" 2>/dev/null || { echo "smoke: the first program ended"; exit 1; }
 
-kill -TERM "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=""
+quits_cleanly "its own settings"
 # A first run (no settings file) opens the welcome window: its card is drawn
 # with nothing black around it; its real buttons lead through the four steps,
 # and Launch stores the onboarding as done and shows the island.
@@ -353,8 +361,45 @@ for _ in $(seq 150); do
   sleep 0.2
 done
 [ -n "$ok" ] || { echo "smoke: finishing the welcome window did not store it or show the island"; cat "$settings_file" 2>/dev/null; cat "$work/first.log"; exit 1; }
-kill -TERM "$app_pid"
-wait "$app_pid" 2>/dev/null || true
-app_pid=""
+quits_cleanly "a first run" "$work/first.log"
 
 echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player and VLC show the media strip until they quit; a download is followed to completion; the timer panel shows its countdown; its hot key works; the settings window switches the style; a second launch hands over; a first run walks through the welcome window to the island"
+
+# Hostile settings files. File modes bind the program even where CI runs it
+# as the superuser.
+bound=()
+[ "$(id -u)" -eq 0 ] && bound=(setpriv --bounding-set=-dac_override,-dac_read_search,-fowner)
+config="$XDG_CONFIG_HOME/nuvora-island"
+mkdir -p "$config"
+
+# A folder it may not write in: the start writes one setting, every save
+# fails, and quitting still ends cleanly.
+printf '{ "hasCompletedOnboarding": true, "showInMenuBar": false }\n' > "$config/settings.json"
+chmod 500 "$config"
+"${bound[@]}" "$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+ok=""
+for _ in $(seq 100); do
+  if expect 960,25 000000 && grep -q "Settings not saved" "$work/app.log"; then ok=1; break; fi
+  sleep 0.2
+done
+[ -n "$ok" ] || { echo "smoke: with a read-only settings folder: no island or no failed save"; cat "$work/app.log"; exit 1; }
+quits_cleanly "a read-only settings folder"
+chmod 700 "$config"
+
+# A pipe at the settings path is never opened: the start goes on with the
+# defaults, to the onboarding card in the middle of the screen.
+rm -f "$config/settings.json"
+mkfifo "$config/settings.json"
+"$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+ok=""
+for _ in $(seq 100); do
+  [ "$("$probe" sample 960,540)" != "$background" ] && { ok=1; break; }
+  sleep 0.2
+done
+[ -n "$ok" ] || { echo "smoke: with a pipe at the settings path nothing showed"; cat "$work/app.log"; exit 1; }
+quits_cleanly "a pipe at the settings path"
+[ -p "$config/settings.json" ] || { echo "smoke: the pipe at the settings path was replaced"; exit 1; }
+
+echo "smoke: a read-only settings folder and a pipe at the settings path neither hang nor crash it"
