@@ -220,6 +220,8 @@ AppComposition::~AppComposition() {
     // Members go in reverse order of declaration: the view model before the
     // services it reads, the services before the platform.
     viewModel_.reset();
+    // The last save, while everything it may report through is alive; the
+    // platform set then goes users first (see Platform).
     platform_.settings->flush();
     executor_.waitForDone();
 }
