@@ -270,7 +270,8 @@ TEST_F(IslandContainerViewTest, OutgoingContentLeavesFromTheOpacityItHad) {
     ASSERT_EQ(view->outgoingIdentity(), QStringLiteral("expanded-timer"));
     for (double t : {0.0, 0.02, 0.04}) {
         if (t > 0) advance(0.02);
-        const ui::LaidOutNode* leaving = view->layout().findId(QStringLiteral("expanded-timer"));
+        const auto laid = view->layout();
+        const ui::LaidOutNode* leaving = laid.findId(QStringLiteral("expanded-timer"));
         ASSERT_NE(leaving, nullptr) << t;
         EXPECT_DOUBLE_EQ(leaving->opacity, 0) << t;
     }
@@ -284,7 +285,8 @@ TEST_F(IslandContainerViewTest, OutgoingContentLeavesFromTheOpacityItHad) {
     ASSERT_LT(had, 0.99);
     view->layout();
     vm->expand(A::appSwitcher);
-    const ui::LaidOutNode* leaving = view->layout().findId(QStringLiteral("expanded-clipboard"));
+    const auto halfIn = view->layout();
+    const ui::LaidOutNode* leaving = halfIn.findId(QStringLiteral("expanded-clipboard"));
     ASSERT_NE(leaving, nullptr);
     EXPECT_NEAR(leaving->opacity, had, 1e-9);
 
@@ -292,7 +294,8 @@ TEST_F(IslandContainerViewTest, OutgoingContentLeavesFromTheOpacityItHad) {
     settle();
     view->layout();
     vm->expand(A::glance);
-    leaving = view->layout().findId(QStringLiteral("expanded-appSwitcher"));
+    const auto fullyIn = view->layout();
+    leaving = fullyIn.findId(QStringLiteral("expanded-appSwitcher"));
     ASSERT_NE(leaving, nullptr);
     EXPECT_DOUBLE_EQ(leaving->opacity, 1);
 }
@@ -301,7 +304,8 @@ TEST_F(IslandContainerViewTest, OutgoingContentLeavesFromTheOpacityItHad) {
 // ends the glow with (0.35 s in, 0.45 s out); the border simply switches.
 TEST_F(IslandContainerViewTest, TheAssistantAuraEntersAndLeavesThroughItsOpacity) {
     const auto auraOpacity = [this]() -> double {
-        const ui::LaidOutNode* aura = view->layout().findId(QStringLiteral("assistant-aura"));
+        const auto laid = view->layout();
+        const ui::LaidOutNode* aura = laid.findId(QStringLiteral("assistant-aura"));
         return aura ? aura->opacity : 0.0;
     };
     EXPECT_DOUBLE_EQ(auraOpacity(), 0);
@@ -318,14 +322,16 @@ TEST_F(IslandContainerViewTest, TheAssistantAuraEntersAndLeavesThroughItsOpacity
     EXPECT_GT(leaving, 0);
     EXPECT_LT(leaving, 1);
     advance(0.5);
-    EXPECT_EQ(view->layout().findId(QStringLiteral("assistant-aura")), nullptr) << "gone once faded";
+    const auto faded = view->layout();
+    EXPECT_EQ(faded.findId(QStringLiteral("assistant-aura")), nullptr) << "gone once faded";
     EXPECT_FALSE(view->isAnimating());
 
     // Turned off by the setting (no animation): it goes at once.
     vm->triggerSiriGlow(3);
     advance(0.5);
     settings.setEnableSiriGlow(false);
-    EXPECT_EQ(view->layout().findId(QStringLiteral("assistant-aura")), nullptr);
+    const auto switchedOff = view->layout();
+    EXPECT_EQ(switchedOff.findId(QStringLiteral("assistant-aura")), nullptr);
 }
 
 // A style morph keeps its spring until it settles, whatever else is
