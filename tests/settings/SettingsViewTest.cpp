@@ -91,12 +91,15 @@ TEST_F(SettingsViewTest, OpensOnGeneralAndTheRowsSwitchTabs) {
 TEST_F(SettingsViewTest, TheUpdateBadgeAndDotFollowTheServiceAndLeadToAbout) {
     SettingsView& v = make();
     EXPECT_FALSE(v.updateBadge()->isVisibleTo(&v));
-    const auto dot = [&] { return ui::layout(v.tabRow(SettingsTab::about)->view(), QSizeF(194, 34)).findId(QStringLiteral("update-dot")); };
-    EXPECT_EQ(dot(), nullptr);
+    const auto dot = [&] {
+        const auto row = ui::layout(v.tabRow(SettingsTab::about)->view(), QSizeF(194, 34));
+        return row.findId(QStringLiteral("update-dot")) != nullptr;
+    };
+    EXPECT_FALSE(dot());
     fx.update.latestVersion = QStringLiteral("2.1.0");
     fx.update.hasUpdateAvailable = true;
     EXPECT_TRUE(v.updateBadge()->isVisibleTo(&v));
-    EXPECT_NE(dot(), nullptr);
+    EXPECT_TRUE(dot());
     EXPECT_TRUE(texts(v.updateBadge()->view()).contains(QStringLiteral("v2.1.0 Available")));
     fx.settings.setLanguage(AppLanguage::vi);
     EXPECT_TRUE(texts(v.updateBadge()->view()).contains(QStringLiteral("Có bản v2.1.0")));
@@ -107,7 +110,8 @@ TEST_F(SettingsViewTest, TheUpdateBadgeAndDotFollowTheServiceAndLeadToAbout) {
 TEST_F(SettingsViewTest, TheDeveloperRowShowsTheLockUntilUnlocked) {
     SettingsView& v = make();
     const auto symbolOf = [&](SettingsTab tab) {
-        return ui::layout(v.tabRow(tab)->view(), QSizeF(194, 34)).findSymbol(QStringLiteral("hammer")) != nullptr;
+        const auto row = ui::layout(v.tabRow(tab)->view(), QSizeF(194, 34));
+        return row.findSymbol(QStringLiteral("hammer")) != nullptr;
     };
     EXPECT_FALSE(symbolOf(SettingsTab::developer));
     fx.settings.setIsDeveloperUnlocked(true);
