@@ -94,7 +94,10 @@ TEST_F(IslandContainerPanelsTest, CallAndRecordingPanelsCountUpEverySecond) {
     vm->activeCall = LiveCallActivity{QStringLiteral("Anna"), QStringLiteral("Zoom"), clock.now(), false, true, false};
     vm->expand(ActiveLiveActivity::call);
     advance(1);
-    auto subtitle = [this] { return view->layout().findId(QStringLiteral("call-subtitle"))->text; };
+    auto subtitle = [this] {
+        const auto laid = view->layout();
+        return laid.findId(QStringLiteral("call-subtitle"))->text;
+    };
     EXPECT_EQ(subtitle(), QStringLiteral("Zoom \u2022 00:01"));
     repaints = 0;
     advance(1);

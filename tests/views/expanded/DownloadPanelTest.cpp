@@ -99,8 +99,8 @@ TEST_F(DownloadPanelTest, TheRingSpringsToANewProgress) {
     const double mid = *motion.downloadRing();
     EXPECT_GT(mid, 0.2);
     EXPECT_LT(mid, 0.8);
-    EXPECT_DOUBLE_EQ(lay(ActiveLiveActivity::download).findId(QStringLiteral("ring-arc"))->shape()->trimTo(),
-                     *motion.downloadRing());
+    const auto moving = lay(ActiveLiveActivity::download);
+    EXPECT_DOUBLE_EQ(moving.findId(QStringLiteral("ring-arc"))->shape()->trimTo(), *motion.downloadRing());
     motion.step(3);
     EXPECT_NEAR(*motion.downloadRing(), 0.8, 1e-3);
 }

@@ -27,6 +27,12 @@ struct MediaPanelTest : ExpandedPanelFixture {
         f.media.track = t;
     }
     ui::LayoutResult media() { return lay(ActiveLiveActivity::media); }
+    // A copy of the artwork's node, so nothing points into a layout gone.
+    ui::LaidOutNode artwork() {
+        const auto laid = media();
+        const ui::LaidOutNode* node = laid.findAction(Media::kArtworkAction);
+        return node ? *node : ui::LaidOutNode{};
+    }
     static const LaidOutNode* artworkOf(const ui::LayoutResult& laid, const QString& key) {
         return laid.findId(QStringLiteral("artwork-") + key);
     }
@@ -74,7 +80,7 @@ TEST_F(MediaPanelTest, APausedTrackDimsItsArtworkAndOffersPlay) {
     play(QStringLiteral("Song"), QStringLiteral("Artist"), true);
     motion.show(ActiveLiveActivity::media, *f.vm);
     motion.step(0.05);
-    EXPECT_GT(media().findAction(Media::kArtworkAction)->transform.m11(), 0.82);  // on its way
+    EXPECT_GT(artwork().transform.m11(), 0.82);  // on its way
     motion.step(2);
     laid = media();
     EXPECT_NE(laid.findSymbol(QStringLiteral("pause.fill")), nullptr);
@@ -84,7 +90,7 @@ TEST_F(MediaPanelTest, APausedTrackDimsItsArtworkAndOffersPlay) {
 TEST_F(MediaPanelTest, ANewTrackSlidesInFromTheSideOfTheLastSkipAndBounces) {
     play(QStringLiteral("One"), QStringLiteral("A"));
     open(ActiveLiveActivity::media);
-    const double restX = media().findAction(Media::kArtworkAction)->frame.x();
+    const double restX = artwork().frame.x();
 
     // Previous: the new artwork comes in from the left, the old one leaves right.
     EXPECT_TRUE(actions.perform(Media::kPreviousAction));
@@ -111,12 +117,12 @@ TEST_F(MediaPanelTest, ANewTrackSlidesInFromTheSideOfTheLastSkipAndBounces) {
     play(QStringLiteral("Three"), QStringLiteral("C"));
     motion.show(ActiveLiveActivity::media, *f.vm);
     motion.step(0.05);
-    EXPECT_LT(media().findAction(Media::kArtworkAction)->frame.x(), restX);
+    EXPECT_LT(artwork().frame.x(), restX);
     EXPECT_TRUE(actions.perform(Media::kNextAction));
     play(QStringLiteral("Four"), QStringLiteral("D"));
     motion.show(ActiveLiveActivity::media, *f.vm);
     motion.step(0.05);
-    EXPECT_GT(media().findAction(Media::kArtworkAction)->frame.x(), restX);
+    EXPECT_GT(artwork().frame.x(), restX);
 }
 
 TEST_F(MediaPanelTest, TheSameTitleAndArtistAgainNeitherSlidesNorBounces) {
