@@ -1,6 +1,5 @@
 #include "settings/ToolsTab.h"
 
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "core/IslandViewModel.h"
@@ -84,10 +83,7 @@ void ToolsTab::sync() {
         {fileDrop_, s.enableFileDrop()},       {appSwitcher_, s.enableAppSwitcher()},
         {lockHUD_, s.showLockScreenHUD()},     {unlockSound_, s.playSoundOnUnlock()},
     };
-    for (const auto& [box, on] : boxes) {
-        const QSignalBlocker block(box);
-        box->setChecked(on);
-    }
+    for (const auto& [box, on] : boxes) setChecked(box, on);
     clipboardTexts_->update();
 }
 
