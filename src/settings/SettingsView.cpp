@@ -32,6 +32,22 @@ namespace {
 
 MinimalPalette paletteOf(const AppSettings& s) { return MinimalPalette::fromSettings(s); }
 
+// The scrolling page paints the window's background itself, in the look of
+// the moment, under whatever the tab leaves open.
+class PageBackground final : public QWidget {
+public:
+    explicit PageBackground(const AppSettings& settings) : settings_(settings) {}
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter p(this);
+        p.fillRect(rect(), paletteOf(settings_).bg().toQColor());
+    }
+
+private:
+    const AppSettings& settings_;
+};
+
 QWidget* inset(QWidget* child, int left, int top, int right, int bottom) {
     auto* box = new QWidget;
     auto* layout = new QVBoxLayout(box);
@@ -198,9 +214,7 @@ QWidget* SettingsView::buildMain() {
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setWidgetResizable(true);
-    scroll_->viewport()->setAutoFillBackground(false);
-    auto* content = new QWidget;
-    content->setAttribute(Qt::WA_TranslucentBackground);
+    auto* content = new PageBackground(c_.settings);
     pageLayout_ = new QVBoxLayout(content);
     pageLayout_->setContentsMargins(24, 16, 24, 26);
     pageLayout_->setSpacing(14);
@@ -270,6 +284,7 @@ void SettingsView::settingsChanged() {
 }
 
 void SettingsView::refreshChrome() {
+    if (scroll_ && scroll_->widget()) scroll_->widget()->update();
     if (badge_) {
         badge_->setVisible(c_.update.hasUpdateAvailable.get());
         badge_->setAccessibleName(QStringLiteral("v") + c_.update.latestVersion.get());
