@@ -250,6 +250,26 @@ for _ in $(seq 75); do media_strip && { ok=1; break; }; sleep 0.2; done
 ok=""
 for _ in $(seq 75); do [ "$(playerctl -p vlc metadata title 2>/dev/null)" = "Smoke Tone" ] && { ok=1; break; }; sleep 0.2; done
 [ -n "$ok" ] || { echo "smoke: VLC does not tell its track: $(playerctl -l 2>&1 | tr '\n' ' ') $(playerctl -p vlc metadata 2>&1 | head -5 | tr '\n' ' ')"; cat "$work/vlc.log"; exit 1; }
+# A pause from the island pauses VLC. The pointer resting on the island
+# opens the media panel: 368 x 164 from 8 below the top edge, its rows (track
+# 52, seek bar 14, buttons 28, 12 apart) centred between the insets of 16
+# above and 14 below, so the play/pause button's centre is at 960,136. VLC is
+# asked from outside, on its own bus.
+# Below the buttons the panel is dark from side to side (it is tinted, not black).
+media_panel() { [ "$("$probe" find 860,150,1060,166 000000)" = 3200 ]; }
+"$probe" move 960,20
+ok=""
+for _ in $(seq 50); do media_panel && { ok=1; break; }; sleep 0.2; done
+[ -n "$ok" ] || { echo "smoke: the pointer on the island opened no media panel: $("$probe" find 860,150,1060,166 000000) dark pixels"; cat "$work/app.log"; exit 1; }
+sleep 1
+"$probe" click 960,136
+ok=""
+for _ in $(seq 50); do [ "$(playerctl -p vlc status 2>/dev/null)" = "Paused" ] && { ok=1; break; }; sleep 0.2; done
+[ -n "$ok" ] || { echo "smoke: the island's play/pause button left VLC $(playerctl -p vlc status 2>&1)"; cat "$work/app.log"; exit 1; }
+"$probe" move 100,900
+ok=""
+for _ in $(seq 50); do media_panel || { ok=1; break; }; sleep 0.2; done
+[ -n "$ok" ] || { echo "smoke: the media panel stayed after the pointer left"; exit 1; }
 kill "$vlc_pid"; wait "$vlc_pid" 2>/dev/null || true
 vlc_pid=""
 ok=""
@@ -315,6 +335,41 @@ for _ in $(seq 100); do
 done
 [ -n "$ok" ] || { echo "smoke: the style card did not switch the island to the notch: $("$probe" sample 960,1)"; cat "$work/app.log"; exit 1; }
 
+# The developer tab unlocks with the code typed on the keyboard, and its
+# Volume demo shows the volume readout at 72 % on the notch. The code is the
+# setting's default, read from the settings code and never printed. Places in
+# the window (820 x 620 from 550,230): the sidebar's Developer row at 630,517,
+# the code field at 1020,488; unlocked, the first HUD demo (Volume 72%) at
+# 870,744.
+code=$(sed -n 's/.*defaultDeveloperUnlockCode() { return QStringLiteral("\([^"]*\)"); }.*/\1/p' src/model/AppSettings.cpp)
+[ -n "$code" ] || { echo "smoke: no developer code found in the settings code"; exit 1; }
+"$probe" click 630,517
+sleep 1.5
+"$probe" click 1020,488
+sleep 0.5
+printf '%s' "$code" | "$probe" type
+"$probe" key FF0D
+ok=""
+for _ in $(seq 100); do
+  grep -q '"isDeveloperUnlocked": *true' "$XDG_CONFIG_HOME/nuvora-island/settings.json" 2>/dev/null && { ok=1; break; }
+  sleep 0.1
+done
+[ -n "$ok" ] || { echo "smoke: the typed code did not unlock the developer tab"; cat "$work/app.log"; exit 1; }
+# The readout is wider than the resting notch; its bar (1052 to 1117 at
+# y 17) is filled past 60 % and not to 85 %, unlike the sink's 30 %.
+notch_readout() { expect 775,30 000000 1145,30 000000; }
+level_72() {
+  local fill
+  fill=$("$probe" sample 1056,17)
+  [ "$fill" != 000000 ] && [ "$("$probe" sample 1092,17)" = "$fill" ] && [ "$("$probe" sample 1107,17)" != "$fill" ]
+}
+notch_readout && { echo "smoke: a readout shows before the demo"; exit 1; }
+sleep 1.5
+"$probe" click 870,744
+ok=""
+for _ in $(seq 50); do notch_readout && level_72 && { ok=1; break; }; sleep 0.1; done
+[ -n "$ok" ] || { echo "smoke: the Volume demo showed no readout at 72 %: $("$probe" sample 775,30 1145,30 1056,17 1092,17 1107,17)"; cat "$work/app.log"; exit 1; }
+
 # A second launch hands over to the running program and ends.
 if ! timeout 20 "$program" >"$work/second.log" 2>&1; then
   echo "smoke: the second launch did not end cleanly"; cat "$work/second.log"; exit 1
@@ -363,7 +418,7 @@ done
 [ -n "$ok" ] || { echo "smoke: finishing the welcome window did not store it or show the island"; cat "$settings_file" 2>/dev/null; cat "$work/first.log"; exit 1; }
 quits_cleanly "a first run" "$work/first.log"
 
-echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player and VLC show the media strip until they quit; a download is followed to completion; the timer panel shows its countdown; its hot key works; the settings window switches the style; a second launch hands over; a first run walks through the welcome window to the island"
+echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player and VLC show the media strip until they quit, and the island's button pauses VLC; a download is followed to completion; the timer panel shows its countdown; its hot key works; the settings window switches the style and its developer tab unlocks by keyboard and shows the Volume demo; a second launch hands over; a first run walks through the welcome window to the island"
 
 # Hostile settings files. File modes bind the program even where CI runs it
 # as the superuser.

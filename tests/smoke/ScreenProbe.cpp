@@ -4,6 +4,9 @@
 //   screen_probe sample X,Y [X,Y ...]   -> one RRGGBB per line
 //   screen_probe chord KEYSYM-HEX        -> Control+Alt+key, typed through XTest
 //   screen_probe key KEYSYM-HEX          -> the key alone (a media key, say)
+//   screen_probe type                    -> types the printable ASCII text read
+//                                           from standard input (so a secret
+//                                           never stands on a command line)
 //   screen_probe find X0,Y0,X1,Y1 RRGGBB -> how many pixels of the box are near
 //                                           the colour; fails when none is
 //   screen_probe click X,Y               -> the pointer there, a left click
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -145,6 +149,39 @@ int type(xcb_connection_t* c, xcb_screen_t* screen, std::initializer_list<xcb_ke
     return sync ? 0 : 1;
 }
 
+// Each character as its own key, with Shift where the keymap puts it on the
+// shifted level.
+int typeText(xcb_connection_t* c, xcb_screen_t* screen, const std::string& text) {
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    if (!symbols) return 1;
+    std::unique_ptr<xcb_keycode_t, Free> shiftCodes(xcb_key_symbols_get_keycode(symbols, 0xffe1));  // Shift_L
+    const xcb_keycode_t shift = shiftCodes ? shiftCodes.get()[0] : 0;
+    int rc = 0;
+    for (const char ch : text) {
+        if (ch < 0x20 || ch > 0x7e) continue;
+        const auto sym = static_cast<xcb_keysym_t>(static_cast<unsigned char>(ch));
+        std::unique_ptr<xcb_keycode_t, Free> codes(xcb_key_symbols_get_keycode(symbols, sym));
+        const xcb_keycode_t key = codes ? codes.get()[0] : 0;
+        if (key == 0) {
+            rc = 1;
+            break;
+        }
+        const bool shifted = xcb_key_symbols_get_keysym(symbols, key, 0) != sym;
+        if (shifted && shift == 0) {
+            rc = 1;
+            break;
+        }
+        if (shifted) xcb_test_fake_input(c, XCB_KEY_PRESS, shift, XCB_CURRENT_TIME, screen->root, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, screen->root, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, screen->root, 0, 0, 0);
+        if (shifted) xcb_test_fake_input(c, XCB_KEY_RELEASE, shift, XCB_CURRENT_TIME, screen->root, 0, 0, 0);
+    }
+    xcb_key_symbols_free(symbols);
+    std::unique_ptr<xcb_get_input_focus_reply_t, Free> sync(
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return sync ? rc : 1;
+}
+
 int click(xcb_connection_t* c, xcb_screen_t* screen, const char* at) {
     int x = 0;
     int y = 0;
@@ -161,8 +198,8 @@ int click(xcb_connection_t* c, xcb_screen_t* screen, const char* at) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: screen_probe background RRGGBB | sample X,Y ... | find X0,Y0,X1,Y1 RRGGBB | move X,Y | capture X0,Y0,X1,Y1 FILE | chord KEYSYM-HEX | key KEYSYM-HEX | click X,Y\n");
+    if (argc < 3 && !(argc == 2 && std::strcmp(argv[1], "type") == 0)) {
+        std::fprintf(stderr, "usage: screen_probe background RRGGBB | sample X,Y ... | find X0,Y0,X1,Y1 RRGGBB | move X,Y | capture X0,Y0,X1,Y1 FILE | chord KEYSYM-HEX | key KEYSYM-HEX | type < TEXT | click X,Y\n");
         return 2;
     }
     int screenNumber = 0;
@@ -180,6 +217,12 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "chord") == 0) rc = type(c, it.data, {0xffe3, 0xffe9, keysym()});  // Control_L, Alt_L
     if (std::strcmp(argv[1], "key") == 0) rc = type(c, it.data, {keysym()});
     if (std::strcmp(argv[1], "click") == 0) rc = click(c, it.data, argv[2]);
+    if (std::strcmp(argv[1], "type") == 0) {
+        std::string text;
+        char chunk[256];
+        for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) text.append(chunk, n);
+        rc = typeText(c, it.data, text);
+    }
     xcb_disconnect(c);
     return rc;
 }
