@@ -12,7 +12,6 @@
 
 #include "platform/linux/ApplicationIdentity.h"
 #include "platform/linux/MprisClient.h"
-#include "platform/linux/ProcTree.h"
 
 namespace nuvora {
 
@@ -32,7 +31,7 @@ private:
 };
 
 LinuxRunningApps::LinuxRunningApps(QDBusConnection bus, QString procRoot)
-    : bus_(std::move(bus)), procRoot_(std::move(procRoot)), context_(std::make_unique<QObject>()) {
+    : bus_(std::move(bus)), processes_(std::move(procRoot)), context_(std::make_unique<QObject>()) {
     if (!bus_.isConnected() || !bus_.interface()) return;
     receiver_ = std::make_unique<Receiver>(*this);
     bus_.connect(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
@@ -92,16 +91,17 @@ std::optional<QImage> LinuxRunningApps::iconOf(const QString& bundleID) const {
 std::vector<RunningApp> LinuxRunningApps::runningApplications() const {
     std::vector<RunningApp> apps;
     std::set<QString> seen;
-    for (const QString& folder : proc::processFolders(procRoot_)) {
-        bool numeric = false;
-        const qint64 pid = QFileInfo(folder).fileName().toLongLong(&numeric);
-        if (!numeric) continue;
-        ApplicationIdentity::WindowNames names;
-        names.processName = proc::commandName(folder);
-        names.executableName = proc::executableName(folder);
-        const QString id = ApplicationIdentity::identifierFor(names);
-        if (id.isEmpty() || !seen.insert(id).second) continue;
-        apps.push_back(RunningApp{id, names.processName, pid});
+    {
+        std::lock_guard lock(scanMutex_);
+        const std::vector<ProcProcessTable::Process>& processes = processes_.scan();
+        for (std::size_t i = 0; i < processes.size(); ++i) {
+            ApplicationIdentity::WindowNames names;
+            names.processName = processes[i].commandName;
+            names.executableName = processes_.executableName(i);
+            const QString id = ApplicationIdentity::identifierFor(names);
+            if (id.isEmpty() || !seen.insert(id).second) continue;
+            apps.push_back(RunningApp{id, names.processName, processes[i].pid});
+        }
     }
     std::lock_guard lock(mutex_);
     for (const auto& [busName, identity] : players_) {

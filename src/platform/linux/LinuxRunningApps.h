@@ -9,13 +9,14 @@
 
 #include "platform/RunningApps.h"
 #include "platform/linux/DesktopApplicationLauncher.h"
+#include "platform/linux/ProcProcessTable.h"
 
 class QObject;
 
 namespace nuvora {
 
-// The running applications: every process under /proc, named through the
-// identity table, plus every media player with an MPRIS entry on the session
+// The running applications: every user process under /proc (kernel threads
+// run no application), named through the identity table, plus every media player with an MPRIS entry on the session
 // bus (a player counts as running while it owns its bus name). A player
 // giving up its last bus name is reported as quitting.
 class LinuxRunningApps final : public RunningApps {
@@ -35,8 +36,9 @@ private:
     void playerChanged(const QString& busName, bool present);
 
     QDBusConnection bus_;
-    QString procRoot_;
     DesktopApplicationLauncher launcher_;
+    mutable std::mutex scanMutex_;
+    mutable ProcProcessTable processes_;
     std::unique_ptr<QObject> context_;
     std::unique_ptr<Receiver> receiver_;
     mutable std::mutex mutex_;

@@ -1,14 +1,12 @@
 #include "platform/linux/ProcProcessList.h"
 
-#include "platform/linux/ProcTree.h"
-
 namespace nuvora {
 
 QStringList ProcProcessList::commandNames() {
+    std::lock_guard lock(mutex_);
     QStringList names;
-    for (const QString& folder : proc::processFolders(root_)) {
-        const QString name = proc::commandName(folder);
-        if (!name.isEmpty()) names << name;
+    for (const ProcProcessTable::Process& process : table_.scan()) {
+        if (!process.commandName.isEmpty()) names << process.commandName;
     }
     return names;
 }

@@ -15,19 +15,13 @@ QString ProcRunningApplications::identifierOf(const QString& processFolder) {
 QStringList ProcRunningApplications::identifiers() {
     std::lock_guard lock(mutex_);
     QStringList ids;
-    QHash<QString, std::pair<QString, QString>> seen;
-    for (const QString& folder : proc::processFolders(root_)) {
-        const QString comm = proc::commandName(folder);
-        QString id = ApplicationIdentity::knownIdentifier(comm);
-        if (id.isEmpty()) {
-            // A process that has run another program since has a new name.
-            const auto cached = byProgram_.constFind(folder);
-            id = cached != byProgram_.cend() && cached->first == comm ? cached->second : identifierOf(folder);
-            seen.insert(folder, {comm, id});
-        }
+    const std::vector<ProcProcessTable::Process>& processes = table_.scan();
+    for (std::size_t i = 0; i < processes.size(); ++i) {
+        QString id = ApplicationIdentity::knownIdentifier(processes[i].commandName);
+        if (id.isEmpty()) id = ApplicationIdentity::knownIdentifier(table_.executableName(i));
+        if (id.isEmpty()) id = ApplicationIdentity::knownIdentifier(table_.firstArgumentName(i));
         if (!id.isEmpty() && !ids.contains(id)) ids << id;
     }
-    byProgram_ = std::move(seen);  // ended processes are forgotten
     return ids;
 }
 

@@ -56,6 +56,34 @@ TEST(ProcSourcesTest, CommandNamesAndKnownApplicationsInProcessOrder) {
     EXPECT_EQ(apps.identifiers().front(), QStringLiteral("com.hnc.Discord"));
 }
 
+// What a process's executable and arguments say is kept between scans; it
+// must not outlive the process. A new process has a new folder (a new inode)
+// even under a reused id and the same command name; kernel threads, marked by
+// their flags, run no program at all.
+TEST(ProcSourcesTest, AReusedProcessIdIsReadAfreshAndKernelThreadsAreLeftOut) {
+    ProcTree p;
+    p.process(77, "electron", "/opt/Zoom/zoom");
+    p.process(2, "kworker/0:1-ev");
+    p.tree.set(QStringLiteral("2/stat"), QStringLiteral("2 (kworker/0:1-ev) I 2 0 0 0 -1 69238880 0 0"));
+    p.process(5, "we (ird) x");
+    p.tree.set(QStringLiteral("5/stat"), QStringLiteral("5 (we (ird) x) S 1 5 5 0 -1 4194560 0 0"));
+    ProcRunningApplications apps(p.tree.root());
+    ProcProcessList processes(p.tree.root());
+    EXPECT_EQ(apps.identifiers(), QStringList{QStringLiteral("us.zoom.xos")});
+    EXPECT_EQ(processes.commandNames(), (QStringList{QStringLiteral("we (ird) x"), QStringLiteral("electron")}));
+
+    // Process 77 ends and another program starts under its id, under the
+    // same command name. Its folder is made beside the old one, as a new
+    // process gets a new inode.
+    ProcTree next;
+    next.process(77, "electron", "/usr/lib/slack/slack");
+    QDir root(p.tree.root());
+    ASSERT_TRUE(QDir(p.tree.path(QStringLiteral("77"))).removeRecursively());
+    ASSERT_TRUE(root.rename(next.tree.path(QStringLiteral("77")), p.tree.path(QStringLiteral("77"))));
+    EXPECT_EQ(apps.identifiers(), QStringList{QStringLiteral("com.tinyspeck.slackmacgap")});
+    EXPECT_EQ(processes.commandNames(), (QStringList{QStringLiteral("we (ird) x"), QStringLiteral("electron")}));
+}
+
 TEST(ProcSourcesTest, CameraIsInUseWhileAVideoDeviceIsOpen) {
     ProcTree p;
     const QString prefix = p.tree.path(QStringLiteral("dev/video"));
