@@ -40,6 +40,7 @@ struct MediaMonitorFixture {
     FakeAudioDeviceState device;
     MediaMonitor::LevelMeterReading meter;
     FakeHttpClient http;
+    HttpClient* client = &http;  // a test may put the real web client here, then build()
     MediaMonitor::WebAddresses web;
     std::unique_ptr<MediaMonitor> monitor;
 
@@ -49,7 +50,7 @@ struct MediaMonitorFixture {
     void build() {
         monitor = std::make_unique<MediaMonitor>(MediaMonitor::Dependencies{
             settings, scheduler, clock, executor, scripts, notifications, apps, remote, keys, workspace,
-            accessibility, home, device, [this] { return meter; }, http, web});
+            accessibility, home, device, [this] { return meter; }, *client, web});
     }
 
     MediaMonitor& m() { return *monitor; }
