@@ -27,6 +27,10 @@ struct MediaMotionValues {
     // come (0 just begun, 1 done).
     std::optional<MediaTrack> outgoingTrack;
     double trackChange = 1;
+    // The play/pause symbol giving way to the other: the one leaving, and how
+    // far the replacement has come (0 just begun, 1 done).
+    std::optional<QString> replacedPlaySymbol;
+    double playSymbolReplace = 1;
     // The seek bar's fill and thickness (grows while dragged).
     std::optional<double> barFraction;
     std::optional<double> barThickness;

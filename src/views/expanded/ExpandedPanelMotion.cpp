@@ -4,6 +4,7 @@
 #include "core/IslandViewModel.h"
 #include "media/MediaMonitor.h"
 #include "services/DownloadMonitor.h"
+#include "views/common/SymbolReplacement.h"
 #include "views/expanded/ZazedOzudiDownloadExpandedView.h"
 #include "views/expanded/ZazedOzudiMediaExpandedView.h"
 
@@ -35,6 +36,7 @@ void ExpandedPanelMotion::showMedia(const MediaTrack& track, bool fresh) {
         trackChange_.snap(1);
         bounce_.snap(1);
         playState_.snap(play);
+        replacedPlaySymbol_.reset();
         seekDrag_ = {};
         seekBar_ = {};
         shownTrack_ = track;
@@ -53,6 +55,10 @@ void ExpandedPanelMotion::showMedia(const MediaTrack& track, bool fresh) {
             bounce_.setTarget(1, Media::kBounceBackSpring);
             if (onMoved) onMoved();
         }));
+    }
+    if (shownTrack_ && shownTrack_->isPlaying != track.isPlaying) {
+        replacedPlaySymbol_ = Media::playPauseSymbol(shownTrack_->isPlaying);
+        playSymbolElapsed_ = 0;
     }
     shownTrack_ = track;
     playState_.setTarget(play, Media::kPlayStateSpring);
@@ -98,11 +104,16 @@ void ExpandedPanelMotion::step(double dt) {
     ring_.step(dt);
     downloadBar_.step(dt);
     if (outgoing_ && trackChange_.isSettled()) outgoing_.reset();
+    if (replacedPlaySymbol_ && dt > 0) {
+        playSymbolElapsed_ += dt;
+        if (!(SymbolReplacement::progressAfter(playSymbolElapsed_) < 1)) replacedPlaySymbol_.reset();
+    }
 }
 
 bool ExpandedPanelMotion::isAnimating() const {
     if (activity_ == ActiveLiveActivity::media) {
-        return !trackChange_.isSettled() || !bounce_.isSettled() || !playState_.isSettled() || !seekBar_.isSettled();
+        return !trackChange_.isSettled() || !bounce_.isSettled() || !playState_.isSettled() || !seekBar_.isSettled() ||
+               replacedPlaySymbol_.has_value();
     }
     if (activity_ == ActiveLiveActivity::download) return !ring_.isSettled() || !downloadBar_.isSettled();
     return false;
@@ -117,6 +128,10 @@ expanded::MediaMotionValues ExpandedPanelMotion::mediaValues() const {
     if (outgoing_ && !trackChange_.isSettled()) {
         v.outgoingTrack = outgoing_;
         v.trackChange = trackChange_.value();
+    }
+    if (replacedPlaySymbol_) {
+        v.replacedPlaySymbol = replacedPlaySymbol_;
+        v.playSymbolReplace = SymbolReplacement::progressAfter(playSymbolElapsed_);
     }
     v.barFraction = seekBar_.fraction();
     v.barThickness = seekBar_.thickness();

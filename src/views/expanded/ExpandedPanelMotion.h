@@ -18,7 +18,7 @@ class IslandViewModel;
 class Scheduler;
 
 // What the host animates while a panel is open: the media panel's track row
-// slide, artwork bounce, play-state dimming and seek bar, and the download
+// slide, artwork bounce, play-state dimming, play/pause symbol and seek bar, and the download
 // panel's ring and bar. A panel shown anew starts at rest with its state
 // values at 1. Main thread only; the host steps it from its frame ticks.
 class ExpandedPanelMotion {
@@ -66,6 +66,8 @@ private:
     SpringMotion trackChange_{1};
     SpringMotion bounce_{1};
     SpringMotion playState_{1};
+    std::optional<QString> replacedPlaySymbol_;
+    double playSymbolElapsed_ = 0;  // seconds since the play/pause symbol last changed
     double seekProgress_ = 0;
     InteractiveProgressBar::DragState seekDrag_{};
     InteractiveProgressBar::Motion seekBar_;

@@ -8,6 +8,7 @@
 #include "model/AppSettings.h"
 #include "views/common/AlbumArtView.h"
 #include "views/common/InteractiveProgressBar.h"
+#include "views/common/SymbolReplacement.h"
 #include "views/common/WaveformView.h"
 
 namespace nuvora {
@@ -30,13 +31,19 @@ View simulatedBars(const AppSettings& settings, const QDateTime& now, bool playi
     return WaveformView::barRow(heights, settings.waveformStyle(), color, kBarsHeight);
 }
 
-// The artwork as the track's play state and the bounce leave it.
-View artwork(const MediaTrack& track, double play, double bounce) {
+// What the track's play state does to the artwork: darker, fainter and
+// smaller while paused (play 1 playing, 0 paused, in between while it springs).
+struct ArtworkLook {
+    double brightness, opacity, scale;
+};
+
+ArtworkLook artworkLook(double play) {
     const double p = std::clamp(play, 0.0, 1.2);
-    return AlbumArtView{track.artwork, track.accentColor, 52, 12, -0.18 * (1 - std::min(p, 1.0))}
-        .body()
-        .opacity(std::clamp(0.72 + 0.28 * p, 0.0, 1.0))
-        .scaleEffect(bounce * (0.82 + 0.18 * p));
+    return {-0.18 * (1 - std::min(p, 1.0)), std::clamp(0.72 + 0.28 * p, 0.0, 1.0), 0.82 + 0.18 * p};
+}
+
+View artwork(const MediaTrack& track, double brightness) {
+    return AlbumArtView{track.artwork, track.accentColor, 52, 12, brightness}.body();
 }
 
 View textBlock(const MediaTrack& track) {
@@ -68,6 +75,10 @@ QString ZazedOzudiMediaExpandedView::artworkHelp(const MediaTrack& track) {
     return QStringLiteral("Open ") + (track.sourceApp.isEmpty() ? QStringLiteral("Music") : track.sourceApp);
 }
 
+QString ZazedOzudiMediaExpandedView::playPauseSymbol(bool playing) {
+    return playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill");
+}
+
 const QString& ZazedOzudiMediaExpandedView::seekAction() { return InteractiveProgressBar::kSeekAction; }
 
 ui::View ZazedOzudiMediaExpandedView::body() const {
@@ -79,32 +90,38 @@ ui::View ZazedOzudiMediaExpandedView::body() const {
     const bool changing = m.outgoingTrack.has_value() && t < 1;
 
     // The artwork and the texts of the new track come in from the side of the
-    // last skip while the old ones leave the other way.
+    // last skip while the old ones leave the other way. The play state's
+    // dimming and the bounce hold for both artworks: they are the button's,
+    // whichever track it shows.
+    const ArtworkLook look = artworkLook(play);
     std::vector<View> art;
     std::vector<View> texts;
     if (changing) {
         const MediaTrack& old = *m.outgoingTrack;
-        art.push_back(artwork(old, old.isPlaying ? 1 : 0, 1)
+        art.push_back(artwork(old, look.brightness)
                           .scaleEffect(1 - 0.22 * t)
                           .opacity(1 - t)
                           .offset(-14 * dir * t, 0)
-                          .allowsHitTesting(false)
                           .id(QStringLiteral("artwork-leaving")));
         texts.push_back(textBlock(old).opacity(1 - t).offset(-18 * dir * t, 0).id(QStringLiteral("texts-leaving")));
     }
     const double in = changing ? t : 1;
-    art.push_back(artwork(track, play, m.bounceScale)
+    art.push_back(artwork(track, look.brightness)
                       .scaleEffect(0.78 + 0.22 * in)
                       .opacity(in)
                       .offset(14 * dir * (1 - in), 0)
-                      .action(kArtworkAction)
                       .id(QStringLiteral("artwork-") + trackKey(track)));
     texts.push_back(textBlock(track).opacity(in).offset(18 * dir * (1 - in), 0).id(QStringLiteral("texts-") + trackKey(track)));
+    View artButton = ZStack(std::move(art))
+                         .frame(52, 52)
+                         .opacity(look.opacity)
+                         .scaleEffect(m.bounceScale * look.scale)
+                         .action(kArtworkAction);
 
     View bars = frame.mediaBars ? frame.mediaBars->body()
                                 : simulatedBars(viewModel.settings, frame.now, track.isPlaying, track.accentColor);
     const View trackRow = HStack(VAlign::center, 12,
-                                 {ZStack(std::move(art)).frame(52, 52),
+                                 {std::move(artButton),
                                   ZStack(Alignment{HAlign::leading, VAlign::center}, std::move(texts)).layoutPriority(-1),
                                   Spacer(8), std::move(bars).id(QStringLiteral("level-bars"))});
 
@@ -128,8 +145,10 @@ ui::View ZazedOzudiMediaExpandedView::body() const {
     const View transport = HStack(
         VAlign::center, 30,
         {Symbol(QStringLiteral("backward.fill"), 19, FontWeight::semibold).foreground(Color::white()).action(kPreviousAction),
-         Symbol(track.isPlaying ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"), 24, FontWeight::bold)
-             .foreground(Color::white())
+         SymbolReplacement::body(playPauseSymbol(track.isPlaying), m.replacedPlaySymbol, m.playSymbolReplace,
+                                 [](const QString& name) {
+                                     return Symbol(name, 24, FontWeight::bold).foreground(Color::white());
+                                 })
              .frame(34, 28)
              .action(kPlayPauseAction),
          Symbol(QStringLiteral("forward.fill"), 19, FontWeight::semibold).foreground(Color::white()).action(kNextAction)});

@@ -14,7 +14,8 @@ struct MediaTrack;
 // The music panel: artwork, title and artist beside the level bars; the
 // elapsed time, a seek bar and the time left; previous, play/pause and next,
 // with the output button at the right. A new track slides in from the side of
-// the last skip while the artwork bounces; a paused track's artwork dims.
+// the last skip while the artwork bounces; a paused track's artwork dims; the
+// play/pause symbol changes by the standard replacement.
 struct ZazedOzudiMediaExpandedView {
     const IslandViewModel& viewModel;
     const expanded::Frame& frame;
@@ -30,6 +31,8 @@ struct ZazedOzudiMediaExpandedView {
     static double progress(const MediaTrack& track);
     static double remaining(const MediaTrack& track);
     static QString artworkHelp(const MediaTrack& track);
+    // "pause.fill" while playing, else "play.fill".
+    static QString playPauseSymbol(bool playing);
 
     // Motion of the track row, the play state and the bounce.
     static constexpr Spring kTrackRowSpring{0.4, 0.72, 0};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "views/common/SymbolReplacement.h"
 #include "views/hud/HUDReadouts.h"
 
 namespace nuvora::hud {
@@ -42,8 +43,8 @@ View downUpSymbol(const MotionValues& motion, const QString& name, double size,
                   const std::function<View(const QString& name)>& draw) {
     if (!motion.replacedSymbol || *motion.replacedSymbol == name || !(motion.replaceProgress < 1)) return draw(name);
     const double p = std::clamp(motion.replaceProgress, 0.0, 1.0);
-    const double out = std::min(p / (2.0 / 3.0), 1.0);
-    const double in = std::clamp((p - 1.0 / 3.0) / (2.0 / 3.0), 0.0, 1.0);
+    const double out = SymbolReplacement::outgoingShare(p);
+    const double in = SymbolReplacement::incomingShare(p);
     const double travel = size * 0.6;
     return ZStack({draw(*motion.replacedSymbol).offset(0, travel * out).opacity(1 - out),
                    draw(name).offset(0, travel * (1 - in)).opacity(in)});

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include "views/common/SymbolReplacement.h"
+
 namespace nuvora::hud {
 
 using namespace ui;
@@ -39,13 +41,7 @@ View singleRow(const Frame& frame, double spacing, double inset, bool lowered, s
 
 View replacingSymbol(const MotionValues& motion, const QString& name,
                      const std::function<View(const QString& name)>& draw) {
-    if (!motion.replacedSymbol || *motion.replacedSymbol == name || !(motion.replaceProgress < 1)) return draw(name);
-    const double p = std::clamp(motion.replaceProgress, 0.0, 1.0);
-    // The old symbol is gone by two thirds of the way; the new one starts a third in.
-    const double out = std::min(p / (2.0 / 3.0), 1.0);
-    const double in = std::clamp((p - 1.0 / 3.0) / (2.0 / 3.0), 0.0, 1.0);
-    return ZStack({draw(*motion.replacedSymbol).scaleEffect(1 - 0.5 * out).opacity(1 - out),
-                   draw(name).scaleEffect(0.5 + 0.5 * in).opacity(in)});
+    return SymbolReplacement::body(name, motion.replacedSymbol, motion.replaceProgress, draw);
 }
 
 QString localized(const char* english) { return QCoreApplication::translate("HUDContentView", english); }

@@ -11,6 +11,7 @@
 #include "ui/TimingCurve.h"
 #include "views/hud/HUDLayout.h"
 #include "views/common/InteractiveProgressBar.h"
+#include "views/common/SymbolReplacement.h"
 
 namespace nuvora::hud {
 
@@ -23,7 +24,7 @@ class HUDMotion {
 public:
     static constexpr double kRingSeconds = 0.2;
     static constexpr Spring kLockSpring{0.34, 0.58, 0};
-    static constexpr double kReplaceSeconds = 0.3;
+    static constexpr double kReplaceSeconds = SymbolReplacement::kSeconds;
 
     // The readout now on screen, in style, at monotonic time now. Calling it
     // again with the same alert changes nothing.

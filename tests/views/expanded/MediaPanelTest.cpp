@@ -36,6 +36,31 @@ struct MediaPanelTest : ExpandedPanelFixture {
     static const LaidOutNode* artworkOf(const ui::LayoutResult& laid, const QString& key) {
         return laid.findId(QStringLiteral("artwork-") + key);
     }
+    double artworkX(const QString& key) {
+        const auto laid = media();
+        const LaidOutNode* node = artworkOf(laid, key);
+        return node ? node->frame.x() : std::numeric_limits<double>::quiet_NaN();
+    }
+    // A node as drawn: the scale and opacity of every node on the way to it
+    // applied, and the colour of the note inside it (an artwork placeholder).
+    struct Drawn {
+        bool found = false;
+        double scale = 1;
+        double opacity = 1;
+        double noteRed = -1;
+    };
+    static Drawn drawn(const LaidOutNode& n, const QString& id, double scale = 1, double opacity = 1) {
+        scale *= n.transform.m11();
+        opacity *= n.opacity;
+        if (n.id == id) {
+            Drawn d{true, scale, opacity};
+            if (const LaidOutNode* note = n.findSymbol(QStringLiteral("music.note"))) d.noteRed = note->color.red;
+            return d;
+        }
+        for (const LaidOutNode& c : n.children)
+            if (Drawn d = drawn(c, id, scale, opacity); d.found) return d;
+        return {};
+    }
 };
 
 TEST_F(MediaPanelTest, TimesAreWholeMinutesAndSecondsWithoutHours) {
@@ -90,7 +115,7 @@ TEST_F(MediaPanelTest, APausedTrackDimsItsArtworkAndOffersPlay) {
 TEST_F(MediaPanelTest, ANewTrackSlidesInFromTheSideOfTheLastSkipAndBounces) {
     play(QStringLiteral("One"), QStringLiteral("A"));
     open(ActiveLiveActivity::media);
-    const double restX = artwork().frame.x();
+    const double restX = artworkX(QStringLiteral("One|A"));
 
     // Previous: the new artwork comes in from the left, the old one leaves right.
     EXPECT_TRUE(actions.perform(Media::kPreviousAction));
@@ -98,7 +123,7 @@ TEST_F(MediaPanelTest, ANewTrackSlidesInFromTheSideOfTheLastSkipAndBounces) {
     motion.show(ActiveLiveActivity::media, *f.vm);
     motion.step(0.05);
     auto laid = media();
-    const LaidOutNode* incoming = laid.findAction(Media::kArtworkAction);
+    const LaidOutNode* incoming = artworkOf(laid, QStringLiteral("Two|B"));
     const LaidOutNode* leaving = laid.findId(QStringLiteral("artwork-leaving"));
     ASSERT_TRUE(incoming && leaving);
     EXPECT_LT(incoming->frame.x(), restX);
@@ -110,19 +135,47 @@ TEST_F(MediaPanelTest, ANewTrackSlidesInFromTheSideOfTheLastSkipAndBounces) {
     motion.step(2);
     laid = media();
     EXPECT_EQ(laid.findId(QStringLiteral("artwork-leaving")), nullptr);
-    EXPECT_NEAR(laid.findAction(Media::kArtworkAction)->frame.x(), restX, 1e-3);
+    EXPECT_NEAR(artworkOf(laid, QStringLiteral("Two|B"))->frame.x(), restX, 1e-3);
     EXPECT_NEAR(motion.mediaValues().bounceScale, 1, 1e-3);
 
     // Later changes keep the direction until next is pressed.
     play(QStringLiteral("Three"), QStringLiteral("C"));
     motion.show(ActiveLiveActivity::media, *f.vm);
     motion.step(0.05);
-    EXPECT_LT(artwork().frame.x(), restX);
+    EXPECT_LT(artworkX(QStringLiteral("Three|C")), restX);
     EXPECT_TRUE(actions.perform(Media::kNextAction));
     play(QStringLiteral("Four"), QStringLiteral("D"));
     motion.show(ActiveLiveActivity::media, *f.vm);
     motion.step(0.05);
-    EXPECT_GT(artwork().frame.x(), restX);
+    EXPECT_GT(artworkX(QStringLiteral("Four|D")), restX);
+}
+
+TEST_F(MediaPanelTest, TheLeavingArtworkTakesTheButtonsDimmingAndBounce) {
+    // A playing track gives way to a paused one: both artworks are the one
+    // button's, so both dim toward the pause and bounce together.
+    play(QStringLiteral("One"), QStringLiteral("A"), true);
+    open(ActiveLiveActivity::media);
+    play(QStringLiteral("Two"), QStringLiteral("B"), false);
+    motion.show(ActiveLiveActivity::media, *f.vm);
+    motion.step(0.08);
+    const auto m = motion.mediaValues();
+    ASSERT_TRUE(m.outgoingTrack && m.playState);
+    const double play = *m.playState;
+    const double t = m.trackChange;
+    ASSERT_LT(play, 1);
+    ASSERT_LT(m.bounceScale, 1);
+
+    const auto laid = media();
+    const Drawn leaving = drawn(laid.root, QStringLiteral("artwork-leaving"));
+    const Drawn incoming = drawn(laid.root, QStringLiteral("artwork-Two|B"));
+    ASSERT_TRUE(leaving.found && incoming.found);
+    const double button = m.bounceScale * (0.82 + 0.18 * play);
+    EXPECT_NEAR(leaving.scale, (1 - 0.22 * t) * button, 1e-9);
+    EXPECT_NEAR(incoming.scale, (0.78 + 0.22 * t) * button, 1e-9);
+    EXPECT_NEAR(leaving.opacity, (1 - t) * (0.72 + 0.28 * play), 1e-9);
+    // Darkened alike: the placeholders' notes carry the same brightness.
+    EXPECT_LT(leaving.noteRed, 1);
+    EXPECT_DOUBLE_EQ(leaving.noteRed, incoming.noteRed);
 }
 
 TEST_F(MediaPanelTest, TheSameTitleAndArtistAgainNeitherSlidesNorBounces) {
@@ -159,6 +212,46 @@ TEST_F(MediaPanelTest, PlayPauseActsOnlyOnLiveMediaAndAlwaysGivesTheHaptic) {
     EXPECT_EQ(f.hapticCount(), before + 1);
     EXPECT_EQ(f.media.track.get().title, QStringLiteral("Not Playing"));
     EXPECT_EQ(f.presentation(), IslandPresentationState::expanded(ActiveLiveActivity::media));
+}
+
+TEST_F(MediaPanelTest, PlayPauseGivesWayToTheOtherSymbolByReplacement) {
+    play(QStringLiteral("Song"), QStringLiteral("Artist"), true);
+    open(ActiveLiveActivity::media);
+    EXPECT_TRUE(actions.perform(Media::kPlayPauseAction));  // live media: the track pauses at once
+    ASSERT_FALSE(f.media.track.get().isPlaying);
+    motion.show(ActiveLiveActivity::media, *f.vm);
+
+    // Moments after the press: the pause symbol shrinks and fades as play grows in.
+    const struct {
+        double at;  // seconds since the press
+        double pauseLow, pauseHigh, playLow, playHigh;  // opacities
+    } cases[] = {{0.05, 0.8, 0.99, 0, 0}, {0.15, 0.1, 0.4, 0.1, 0.4}, {0.25, 0, 0, 0.8, 0.99}};
+    double elapsed = 0;
+    for (const auto& c : cases) {
+        motion.step(c.at - elapsed);
+        elapsed = c.at;
+        const auto laid = media();
+        const LaidOutNode* pause = laid.findSymbol(QStringLiteral("pause.fill"));
+        const LaidOutNode* playing = laid.findSymbol(QStringLiteral("play.fill"));
+        ASSERT_TRUE(pause && playing) << c.at;
+        EXPECT_GE(pause->opacity, c.pauseLow) << c.at;
+        EXPECT_LE(pause->opacity, c.pauseHigh) << c.at;
+        EXPECT_GE(playing->opacity, c.playLow) << c.at;
+        EXPECT_LE(playing->opacity, c.playHigh) << c.at;
+        EXPECT_LT(pause->transform.m11(), 1) << c.at;
+        EXPECT_LT(playing->transform.m11(), 1) << c.at;
+        EXPECT_TRUE(motion.isAnimating()) << c.at;
+    }
+    motion.step(0.06);
+    const auto laid = media();
+    EXPECT_EQ(laid.findSymbol(QStringLiteral("pause.fill")), nullptr);
+    const LaidOutNode* playing = laid.findSymbol(QStringLiteral("play.fill"));
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->opacity, 1);
+    EXPECT_TRUE(playing->transform.isIdentity());
+    EXPECT_EQ(laid.findAction(Media::kPlayPauseAction)->frame.size(), QSizeF(34, 28));
+    motion.step(2);  // the dimming settles too
+    EXPECT_FALSE(motion.isAnimating());
 }
 
 TEST_F(MediaPanelTest, TheOutputButtonCollapsesThenNamesTheOutputATenthOfASecondLater) {
