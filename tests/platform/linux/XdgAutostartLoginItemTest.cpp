@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include "app/LaunchAtLoginService.h"
 #include "platform/linux/XdgAutostartLoginItem.h"
 #include "support/FakeLogSink.h"
+#include "support/FileModesBindRoot.h"
 
 namespace nuvora::testing {
 namespace {
@@ -103,14 +103,17 @@ TEST(XdgAutostartLoginItemTest, FailureLogsOneLineAndReportsOff) {
 }
 
 TEST(XdgAutostartLoginItemTest, ReadOnlyConfigFolderLogsOneLineAndReportsOff) {
-    if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind the superuser";
     QTemporaryDir config;
     QDir().mkpath(config.path() + QStringLiteral("/autostart"));
     QFile::setPermissions(config.path() + QStringLiteral("/autostart"), QFile::ReadOwner | QFile::ExeOwner);
     XdgAutostartLoginItem item(config.path(), QStringLiteral("/usr/bin/nuvora-island"));
     FakeLogSink log;
     LaunchAtLoginService service(item, log);
-    EXPECT_FALSE(service.setEnabled(true));
+    {
+        FileModesBindRoot bind;
+        ASSERT_TRUE(bind.binding());
+        EXPECT_FALSE(service.setEnabled(true));
+    }
     EXPECT_EQ(log.lines.size(), 1);
     QFile::setPermissions(config.path() + QStringLiteral("/autostart"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
