@@ -85,6 +85,13 @@ void JsonSettingsBackend::logLine(const QString& text) const {
     if (log_) log_->line(text);
 }
 
+// The same changes tried again without a change between (the destructor's
+// flush after the composition's last one) fail quietly: once is enough.
+void JsonSettingsBackend::logSaveFailure(const QString& why) {
+    if (!saveFailureLogged_) logLine(QStringLiteral("Settings not saved: ") + why);
+    saveFailureLogged_ = true;
+}
+
 void JsonSettingsBackend::load() {
     // Opened without waiting and checked before any read: a pipe would block
     // the start for ever, a device would be read without end.
@@ -141,6 +148,7 @@ void JsonSettingsBackend::remove(const QString& key) {
 
 void JsonSettingsBackend::scheduleFlush() {
     dirty_ = true;
+    saveFailureLogged_ = false;
     if (!pendingFlush_.isPending()) {
         pendingFlush_ = scheduler_.afterSeconds(kFlushDelaySeconds, [this] { flush(); });
     }
@@ -151,7 +159,7 @@ void JsonSettingsBackend::flush() {
     if (!dirty_) return;
     const QFileInfo info(path_);
     if (!QDir().mkpath(info.absolutePath())) {
-        logLine(QStringLiteral("Settings not saved: cannot create ") + info.absolutePath());
+        logSaveFailure(QStringLiteral("cannot create ") + info.absolutePath());
         return;
     }
     // info describes the entry itself when it is a link, and exists() its target.
@@ -171,6 +179,7 @@ void JsonSettingsBackend::flush() {
     const bool written = link && !fileIsOurs_ && info.exists() ? replaceLink(bytes) : save(bytes);
     if (!written) return;  // stays dirty; the next write tries again
     dirty_ = false;
+    saveFailureLogged_ = false;
     fileIsOurs_ = true;
 }
 
@@ -197,7 +206,7 @@ bool JsonSettingsBackend::keepAside() {
 bool JsonSettingsBackend::save(const QByteArray& bytes) {
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit()) {
-        logLine(QStringLiteral("Settings not saved: ") + file.errorString());
+        logSaveFailure(file.errorString());
         return false;
     }
     return true;
@@ -208,11 +217,11 @@ bool JsonSettingsBackend::replaceLink(const QByteArray& bytes) {
     // follows it), so the link's target stays untouched.
     QTemporaryFile file(path_ + QStringLiteral(".XXXXXX"));
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
-        logLine(QStringLiteral("Settings not saved: ") + file.errorString());
+        logSaveFailure(file.errorString());
         return false;
     }
     if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path_).constData()) != 0) {
-        logLine(QStringLiteral("Settings not saved: ") + systemError());
+        logSaveFailure(systemError());
         return false;
     }
     file.setAutoRemove(false);

@@ -54,6 +54,7 @@ private:
     bool save(const QByteArray& bytes);
     bool replaceLink(const QByteArray& bytes);
     void logLine(const QString& text) const;
+    void logSaveFailure(const QString& why);
     // The process can end by exit() with no destructor run (Qt does so when
     // the X server goes away): pending changes are written then too.
     static void flushAllAtExit();
@@ -73,6 +74,7 @@ private:
     bool fileIsOurs_ = false;
     bool copyFailureLogged_ = false;
     bool refusalLogged_ = false;
+    bool saveFailureLogged_ = false;  // since the last change
     TaskSlot pendingFlush_;
 };
 

@@ -279,7 +279,11 @@ TEST_F(JsonSettingsBackendTest, ReadOnlyFolderKeepsTheSettingsForTheRun) {
         store.flush();
         EXPECT_TRUE(store.value(QStringLiteral("showInDock"))->toBool());
         EXPECT_EQ(log.lines.size(), 1);
-    }  // its last flush fails too, and reports through the log it was given
+        // Quitting saves once more with nothing changed: tried, not logged again.
+        store.flush();
+        EXPECT_EQ(log.lines.size(), 1) << log.lines.join('|').toStdString();
+        store.setValue(QStringLiteral("showInDock"), false);
+    }  // a change since: its last flush fails too, and reports through the log it was given
     EXPECT_EQ(log.lines.size(), 2);
     EXPECT_FALSE(QFile::exists(path()));
     QFile::setPermissions(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
