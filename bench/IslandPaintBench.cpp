@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "support/HUDSamples.h"
@@ -215,9 +216,11 @@ void BM_CompactStrip(benchmark::State& state) {
 BENCHMARK(BM_CompactStrip)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 // One expanded panel, painted in the whole island panel as the container
-// shows it once settled: media, timer, call, screen recording, download.
+// shows it once settled.
 const ActiveLiveActivity kPanels[] = {ActiveLiveActivity::media, ActiveLiveActivity::timer, ActiveLiveActivity::call,
-                                      ActiveLiveActivity::screenRecording, ActiveLiveActivity::download};
+                                      ActiveLiveActivity::screenRecording, ActiveLiveActivity::download,
+                                      ActiveLiveActivity::glance, ActiveLiveActivity::sports,
+                                      ActiveLiveActivity::flight};
 
 void openPanel(Scene& s, ActiveLiveActivity activity) {
     auto& f = s.f;
@@ -246,6 +249,18 @@ void openPanel(Scene& s, ActiveLiveActivity activity) {
         f.download.activeDownload = d;
         break;
     }
+    case ActiveLiveActivity::glance:
+        f.weather.current = WeatherSnapshot{-4, QStringLiteral("Light Snow"), QStringLiteral("cloud.snow.fill"), 1, -7,
+                                            QStringLiteral("Oslo"), QStringLiteral("#64D2FF")};
+        break;
+    case ActiveLiveActivity::sports:
+        f.vm->activeSports = LiveSportsActivity{QStringLiteral("Premier League"), QStringLiteral("ARS"),
+                                                QStringLiteral("LIV"), 3, 2, QStringLiteral("88'"), {}, {}};
+        break;
+    case ActiveLiveActivity::flight:
+        f.vm->activeFlight = LiveFlightActivity{QStringLiteral("LH 1842"), QStringLiteral("FRA"), QStringLiteral("LIS"),
+                                                QStringLiteral("Gate B44"), QStringLiteral("Boarding"), 0.35, {}};
+        break;
     default: break;
     }
     f.vm->expand(activity);
@@ -260,7 +275,7 @@ void BM_ExpandedPanel(benchmark::State& state) {
     for (auto _ : state) paintOnce(s.view, image);
     state.SetLabel(caseName(activity).toStdString());
 }
-BENCHMARK(BM_ExpandedPanel)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandedPanel)->DenseRange(0, std::size(kPanels) - 1)->Unit(benchmark::kMillisecond);
 
 // One alert readout, laid out and painted in the content space the island
 // gives it (its size less the container's side insets), notch and island style.

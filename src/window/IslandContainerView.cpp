@@ -398,6 +398,7 @@ expanded::Frame IslandContainerView::panelFrame() const {
     f.mediaBars = panelBars_.shown();
     f.downloadRing = panelMotion_.downloadRing();
     f.downloadBar = panelMotion_.downloadBar();
+    f.flightBar = panelMotion_.flightBar();
     f.scrollOffset = [this](const QString& id) { return scrollOffset(id); };
     return f;
 }

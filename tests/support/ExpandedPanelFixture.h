@@ -33,6 +33,7 @@ struct ExpandedPanelFixture : ::testing::Test {
         fr.media = motion.mediaValues();
         fr.downloadRing = motion.downloadRing();
         fr.downloadBar = motion.downloadBar();
+        fr.flightBar = motion.flightBar();
         return fr;
     }
     // Opens the activity's panel (the motion follows it) and lays it out.

@@ -5,9 +5,12 @@
 #include "core/IslandViewModel.h"
 #include "model/AppSettings.h"
 #include "views/expanded/ZazedOzudiCallExpandedView.h"
+#include "views/expanded/NuvoGlanceExpandedView.h"
 #include "views/expanded/ZazedOzudiDownloadExpandedView.h"
+#include "views/expanded/ZazedOzudiFlightExpandedView.h"
 #include "views/expanded/ZazedOzudiMediaExpandedView.h"
 #include "views/expanded/ZazedOzudiScreenRecordingExpandedView.h"
+#include "views/expanded/ZazedOzudiSportsExpandedView.h"
 #include "views/expanded/ZazedOzudiTimerExpandedView.h"
 
 namespace nuvora {
@@ -62,10 +65,10 @@ ui::View ExpandedContentView::body() const {
         break;
     case ActiveLiveActivity::clipboard:
     case ActiveLiveActivity::dropShelf:
-    case ActiveLiveActivity::appSwitcher:
-    case ActiveLiveActivity::glance:
-    case ActiveLiveActivity::sports:
-    case ActiveLiveActivity::flight: panel = placeholder(activity); break;
+    case ActiveLiveActivity::appSwitcher: panel = placeholder(activity); break;
+    case ActiveLiveActivity::glance: panel = NuvoGlanceExpandedView{viewModel, viewModel.weather, frame}.body(); break;
+    case ActiveLiveActivity::sports: panel = ZazedOzudiSportsExpandedView{viewModel}.body(); break;
+    case ActiveLiveActivity::flight: panel = ZazedOzudiFlightExpandedView{viewModel, frame}.body(); break;
     }
     return panel.id(panelID(activity))
         .padding(insets(viewModel.settings.style(), viewModel.hardwareNotchHeight.get()))

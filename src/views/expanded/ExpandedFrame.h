@@ -47,6 +47,8 @@ struct Frame {
     // The download ring's share and the download bar's fill, mid-spring.
     std::optional<double> downloadRing;
     std::optional<double> downloadBar;
+    // The flight bar's fill, mid-spring.
+    std::optional<double> flightBar;
     // Where each scroll view is scrolled to, by the id set on the scroll view
     // itself (its host routes scrolls by it); 0 when unset.
     std::function<double(const QString& scrollID)> scrollOffset;

@@ -7,10 +7,12 @@
 #include "media/MediaMonitor.h"
 #include "platform/ProcessSignaller.h"
 #include "platform/Workspace.h"
+#include "services/CalendarService.h"
 #include "services/DownloadMonitor.h"
 #include "services/TimerService.h"
 #include "system/PrivacyActivityMonitor.h"
 #include "views/expanded/ExpandedPanelMotion.h"
+#include "views/expanded/NuvoGlanceExpandedView.h"
 #include "views/expanded/ZazedOzudiCallExpandedView.h"
 #include "views/expanded/ZazedOzudiDownloadExpandedView.h"
 #include "views/expanded/ZazedOzudiMediaExpandedView.h"
@@ -64,6 +66,8 @@ bool ExpandedPanelActions::perform(const QString& action) {
         toggleSpeaker();
     } else if (action == Call::kEndAction) {
         endCall();
+    } else if (const auto eventID = NuvoGlanceExpandedView::joinedEventID(action)) {
+        joinMeeting(*eventID);
     } else {
         return false;
     }
@@ -114,6 +118,18 @@ void ExpandedPanelActions::closeDownload() {
     } else {
         viewModel_.download.cancelDownload();
     }
+}
+
+// No haptic here. The island collapses whatever opening the link achieves;
+// an event gone from the calendar since it was drawn opens nothing.
+void ExpandedPanelActions::joinMeeting(const QString& eventID) {
+    CalendarService& calendar = viewModel_.calendar;
+    for (const UpcomingEvent& event : calendar.upcomingEvents.get()) {
+        if (event.id != eventID) continue;
+        calendar.openMeeting(event);
+        break;
+    }
+    viewModel_.collapse();
 }
 
 void ExpandedPanelActions::stopRecording() {

@@ -44,6 +44,7 @@ private:
     void toggleSpeaker();
     void endCall();
     void closeDownload();
+    void joinMeeting(const QString& eventID);
 
     IslandViewModel& viewModel_;
     Scheduler& scheduler_;

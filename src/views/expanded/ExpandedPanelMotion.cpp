@@ -6,6 +6,7 @@
 #include "services/DownloadMonitor.h"
 #include "views/common/SymbolReplacement.h"
 #include "views/expanded/ZazedOzudiDownloadExpandedView.h"
+#include "views/expanded/ZazedOzudiFlightExpandedView.h"
 #include "views/expanded/ZazedOzudiMediaExpandedView.h"
 
 namespace nuvora {
@@ -22,6 +23,10 @@ void ExpandedPanelMotion::show(std::optional<ActiveLiveActivity> activity, const
         showMedia(viewModel.media.track.get(), fresh);
     } else if (activity == ActiveLiveActivity::download) {
         showDownload(viewModel, fresh);
+    } else if (activity == ActiveLiveActivity::flight) {
+        if (fresh) flightBar_ = {};
+        const LiveFlightActivity flight = ZazedOzudiFlightExpandedView::shown(viewModel.activeFlight.get());
+        flightBar_.update(InteractiveProgressBar{flight.progress, Color::white(), ZazedOzudiFlightExpandedView::kBarHeight});
     }
 }
 
@@ -103,6 +108,7 @@ void ExpandedPanelMotion::step(double dt) {
     seekBar_.step(dt);
     ring_.step(dt);
     downloadBar_.step(dt);
+    flightBar_.step(dt);
     if (outgoing_ && trackChange_.isSettled()) outgoing_.reset();
     if (replacedPlaySymbol_ && dt > 0) {
         playSymbolElapsed_ += dt;
@@ -116,6 +122,7 @@ bool ExpandedPanelMotion::isAnimating() const {
                replacedPlaySymbol_.has_value();
     }
     if (activity_ == ActiveLiveActivity::download) return !ring_.isSettled() || !downloadBar_.isSettled();
+    if (activity_ == ActiveLiveActivity::flight) return !flightBar_.isSettled();
     return false;
 }
 
@@ -146,6 +153,11 @@ std::optional<double> ExpandedPanelMotion::downloadRing() const {
 std::optional<double> ExpandedPanelMotion::downloadBar() const {
     if (activity_ != ActiveLiveActivity::download) return std::nullopt;
     return downloadBar_.fraction();
+}
+
+std::optional<double> ExpandedPanelMotion::flightBar() const {
+    if (activity_ != ActiveLiveActivity::flight) return std::nullopt;
+    return flightBar_.fraction();
 }
 
 }  // namespace nuvora

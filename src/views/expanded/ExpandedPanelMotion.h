@@ -18,9 +18,10 @@ class IslandViewModel;
 class Scheduler;
 
 // What the host animates while a panel is open: the media panel's track row
-// slide, artwork bounce, play-state dimming, play/pause symbol and seek bar, and the download
-// panel's ring and bar. A panel shown anew starts at rest with its state
-// values at 1. Main thread only; the host steps it from its frame ticks.
+// slide, artwork bounce, play-state dimming, play/pause symbol and seek bar,
+// the download panel's ring and bar, and the flight panel's bar. A panel
+// shown anew starts at rest with its state values at 1. Main thread only;
+// the host steps it from its frame ticks.
 class ExpandedPanelMotion {
 public:
     explicit ExpandedPanelMotion(Scheduler& scheduler);
@@ -46,6 +47,7 @@ public:
     expanded::MediaMotionValues mediaValues() const;
     std::optional<double> downloadRing() const;
     std::optional<double> downloadBar() const;
+    std::optional<double> flightBar() const;
 
     // A delayed step (the bounce's way back) set something moving.
     std::function<void()> onMoved;
@@ -75,6 +77,9 @@ private:
     // Download.
     SpringMotion ring_;
     InteractiveProgressBar::Motion downloadBar_;
+
+    // Flight.
+    InteractiveProgressBar::Motion flightBar_;
 
     Lifetime life_;
 };

@@ -51,7 +51,7 @@ TEST_F(ExpandedContentViewTest, InsetsLeaveRoomForTheNotchInNotchStyleOnly) {
         EXPECT_DOUBLE_EQ(in.trailing, 10);
     }
 
-    // A panel that fills its space starts below the measured notch; switching
+    // A panel is placed below the measured notch; switching
     // the style moves it at the next build and keeps the panel.
     f.vm->hardwareNotchHeight = 32;
     f.settings.setStyle(IslandStyle::notch);
@@ -60,9 +60,17 @@ TEST_F(ExpandedContentViewTest, InsetsLeaveRoomForTheNotchInNotchStyleOnly) {
         const auto laid = ui::layout(ExpandedContentView{*f.vm, ActiveLiveActivity::sports, frame()}.body(), size);
         return laid.findId(QStringLiteral("ZazedOzudiSportsExpandedView"))->frame;
     };
-    EXPECT_EQ(panelFrame(), QRectF(10, 40, 280, 106));
+    // The panel sits in the middle of what the insets leave: x 10...290 and
+    // y 40...146 in notch style, y 16...146 in island style.
+    const QRectF notched = panelFrame();
+    EXPECT_DOUBLE_EQ(notched.left(), 10);
+    EXPECT_DOUBLE_EQ(notched.width(), 280);
+    EXPECT_GE(notched.top(), 40);
+    EXPECT_DOUBLE_EQ(notched.center().y(), 93);
     f.settings.setStyle(IslandStyle::island);
-    EXPECT_EQ(panelFrame(), QRectF(10, 16, 280, 130));
+    const QRectF island = panelFrame();
+    EXPECT_EQ(island.size(), notched.size());
+    EXPECT_DOUBLE_EQ(island.center().y(), 81);
 }
 
 }  // namespace
