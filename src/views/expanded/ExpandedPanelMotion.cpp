@@ -13,6 +13,7 @@ namespace nuvora {
 
 using Media = ZazedOzudiMediaExpandedView;
 using Download = ZazedOzudiDownloadExpandedView;
+using Flight = ZazedOzudiFlightExpandedView;
 
 ExpandedPanelMotion::ExpandedPanelMotion(Scheduler& scheduler) : scheduler_(scheduler) {}
 
@@ -25,8 +26,8 @@ void ExpandedPanelMotion::show(std::optional<ActiveLiveActivity> activity, const
         showDownload(viewModel, fresh);
     } else if (activity == ActiveLiveActivity::flight) {
         if (fresh) flightBar_ = {};
-        const LiveFlightActivity flight = ZazedOzudiFlightExpandedView::shown(viewModel.activeFlight.get());
-        flightBar_.update(InteractiveProgressBar{flight.progress, Color::white(), ZazedOzudiFlightExpandedView::kBarHeight});
+        const LiveFlightActivity flight = Flight::shown(viewModel.activeFlight.get());
+        flightBar_.update(InteractiveProgressBar{flight.progress, Color::white(), Flight::kBarHeight});
     }
 }
 
