@@ -7,7 +7,7 @@
 
 namespace nuvora::testing {
 
-PulseAudioServer::PulseAudioServer() {
+PulseAudioServer::PulseAudioServer(Microphone microphone) : microphone_(microphone) {
     QDir(dir_.path()).mkpath(QStringLiteral("run"));
     QDir(dir_.path()).mkpath(QStringLiteral("home"));
     env_ = QProcessEnvironment::systemEnvironment();
@@ -18,13 +18,8 @@ PulseAudioServer::PulseAudioServer() {
 }
 
 PulseAudioServer::~PulseAudioServer() {
-    if (process_.state() != QProcess::NotRunning) {
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) {
-            process_.kill();
-            process_.waitForFinished(3000);
-        }
-    }
+    stop();
+    if (!serverNamed_) return;
     if (hadServer_) {
         qputenv("PULSE_SERVER", savedServer_);
     } else {
@@ -45,19 +40,23 @@ bool PulseAudioServer::start() {
     process_.setProcessEnvironment(env_);
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.setStandardErrorFile(QProcess::nullDevice());
-    // As root it runs only as a per-user instance with module loading allowed.
-    process_.start(QStandardPaths::findExecutable(QStringLiteral("pulseaudio")),
-                   {QStringLiteral("--daemonize=no"), QStringLiteral("--system=no"),
-                    QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
-                    QStringLiteral("--disallow-module-loading=no"), QStringLiteral("--use-pid-file=no"),
-                    QStringLiteral("--realtime=no"), QStringLiteral("--high-priority=no"), QStringLiteral("-n"),
-                    QStringLiteral("--load=module-null-sink sink_name=test_sink"),
-                    QStringLiteral("--load=module-null-source source_name=test_source"),
-                    QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") +
-                        dir_.filePath(QStringLiteral("native"))});
+    // As root it runs only as a per-user instance with module loading allowed;
+    // -n skips the default script, so only these modules load.
+    QStringList args = {QStringLiteral("--daemonize=no"), QStringLiteral("--system=no"),
+                        QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
+                        QStringLiteral("--disallow-module-loading=no"), QStringLiteral("--use-pid-file=no"),
+                        QStringLiteral("--realtime=no"), QStringLiteral("--high-priority=no"), QStringLiteral("-n"),
+                        QStringLiteral("--load=module-null-sink sink_name=test_sink")};
+    if (microphone_ == Microphone::nullSource) args << QStringLiteral("--load=module-null-source source_name=test_source");
+    args << QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") +
+                dir_.filePath(QStringLiteral("native"));
+    process_.start(QStandardPaths::findExecutable(QStringLiteral("pulseaudio")), args);
     if (!process_.waitForStarted(3000)) return false;
-    hadServer_ = qEnvironmentVariableIsSet("PULSE_SERVER");
-    savedServer_ = qgetenv("PULSE_SERVER");
+    if (!serverNamed_) {
+        hadServer_ = qEnvironmentVariableIsSet("PULSE_SERVER");
+        savedServer_ = qgetenv("PULSE_SERVER");
+        serverNamed_ = true;
+    }
     qputenv("PULSE_SERVER", address().toUtf8());
     for (int i = 0; i < 100; ++i) {
         if (pactl({QStringLiteral("info")})) return true;
@@ -65,6 +64,18 @@ bool PulseAudioServer::start() {
         if (process_.state() == QProcess::NotRunning) return false;
     }
     return false;
+}
+
+void PulseAudioServer::stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(3000)) kill();
+}
+
+void PulseAudioServer::kill() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.kill();
+    process_.waitForFinished(3000);
 }
 
 std::optional<QString> PulseAudioServer::pactl(const QStringList& args) const {

@@ -1,9 +1,5 @@
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +11,7 @@
 #include <optional>
 
 #include "platform/linux/PulseAudioCapture.h"
+#include "support/PulseAudioServer.h"
 
 namespace nuvora::testing {
 namespace {
@@ -69,42 +66,16 @@ struct Recorder {
 class PulseAudioCaptureServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString pulseaudio = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-        if (pulseaudio.isEmpty()) GTEST_SKIP() << "pulseaudio is not installed";
-        ASSERT_TRUE(dir_.isValid());
-        for (const char* sub : {"home", "runtime"}) ASSERT_TRUE(QDir(dir_.path()).mkpath(QString::fromLatin1(sub)));
-        socket_ = dir_.filePath(QStringLiteral("native"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), dir_.filePath(QStringLiteral("home")));
-        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), dir_.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("runtime")));
-        env_ = env;
-        server_.setProcessEnvironment(env);
-        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // As root it warns but runs; -n skips the default script, so only our modules load.
-        server_.start(pulseaudio, {QStringLiteral("--daemonize=no"), QStringLiteral("--system=no"),
-                                   QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                                   QStringLiteral("--log-level=error"), QStringLiteral("-n"),
-                                   QStringLiteral("--load=module-null-sink sink_name=test_sink"),
-                                   QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket_});
-        ASSERT_TRUE(server_.waitForStarted(5000));
-        for (int i = 0; i < 250 && !QFileInfo::exists(socket_); ++i) QThread::msleep(20);
-        ASSERT_TRUE(QFileInfo::exists(socket_)) << "the server did not come up";
-    }
-    void TearDown() override {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            if (!server_.waitForFinished(3000)) {
-                server_.kill();
-                server_.waitForFinished(3000);
-            }
+        if (const QString tool = PulseAudioServer::missingTool(); !tool.isEmpty()) {
+            GTEST_SKIP() << tool.toStdString() << " is not installed";
         }
+        ASSERT_TRUE(server_.start()) << "the server did not come up";
     }
-    QString serverAddress() const { return QStringLiteral("unix:") + socket_; }
+    QString serverAddress() const { return server_.address(); }
 
     // Plays a sine into the null sink for a while; its monitor carries it.
     void playTone(QProcess& player) {
-        player.setProcessEnvironment(env_);
+        player.setProcessEnvironment(server_.environment());
         player.start(QStringLiteral("pacat"), {QStringLiteral("--server=") + serverAddress(), QStringLiteral("--playback"),
                                                QStringLiteral("--device=test_sink"), QStringLiteral("--raw"),
                                                QStringLiteral("--format=float32le"), QStringLiteral("--channels=1"),
@@ -126,10 +97,7 @@ protected:
         return false;
     }
 
-    QTemporaryDir dir_;
-    QString socket_;
-    QProcessEnvironment env_;
-    QProcess server_;
+    PulseAudioServer server_{PulseAudioServer::Microphone::none};
 };
 
 TEST_F(PulseAudioCaptureServerTest, TheDefaultMonitorDeliversBuffersOfWhatPlays) {
@@ -165,7 +133,6 @@ TEST_F(PulseAudioCaptureServerTest, TheServerGoingAwayEndsTheStream) {
     capture.start(48000, rec.callbacks());
     ASSERT_TRUE(rec.waitFor([&] { return rec.buffers >= 1; }));
     server_.kill();
-    server_.waitForFinished(3000);
     EXPECT_TRUE(rec.waitFor([&] { return rec.ended; }));
 }
 

@@ -2,11 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -17,6 +13,7 @@
 #include "platform/linux/PulseAudioSystem.h"
 #include "support/FakeScriptRunner.h"
 #include "support/ManualScheduler.h"
+#include "support/PulseAudioServer.h"
 #include "support/SteppableExecutor.h"
 
 namespace nuvora::testing {
@@ -34,107 +31,37 @@ bool waitUntil(Done done, int ms = 5000) {
     return true;
 }
 
-// A private PulseAudio server with one null sink, reached through its own socket.
-class PulseServer {
-public:
-    PulseServer() {
-        env_ = QProcessEnvironment::systemEnvironment();
-        env_.insert(QStringLiteral("HOME"), dir_.path());
-        env_.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
-        env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("run")));
-        env_.insert(QStringLiteral("PULSE_RUNTIME_PATH"), dir_.filePath(QStringLiteral("run")));
-        env_.insert(QStringLiteral("PULSE_SERVER"), address());
-        QDir(dir_.path()).mkpath(QStringLiteral("run"));
+// The percentages pactl shows for each channel.
+QList<int> percents(const PulseAudioServer& server, const QString& kind, const QString& name) {
+    QList<int> out;
+    const QString text = server.pactl({QStringLiteral("get-%1-volume").arg(kind), name}).value_or(QString());
+    const QString firstLine = text.section(QLatin1Char('\n'), 0, 0);
+    for (const auto& m : QRegularExpression(QStringLiteral("(\\d+)%")).globalMatch(firstLine)) {
+        out << m.captured(1).toInt();
     }
-    ~PulseServer() { stop(); }
-
-    static QString executable() { return QStandardPaths::findExecutable(QStringLiteral("pulseaudio")); }
-    QString address() const { return QStringLiteral("unix:") + dir_.filePath(QStringLiteral("native")); }
-
-    bool start() {
-        process_.setProcessEnvironment(env_);
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(QProcess::nullDevice());
-        // As root it runs only with a per-user instance and module loading allowed.
-        process_.start(executable(),
-                       {QStringLiteral("--daemonize=no"), QStringLiteral("--system=no"),
-                        QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disallow-exit"),
-                        QStringLiteral("--disallow-module-loading=no"), QStringLiteral("--use-pid-file=no"),
-                        QStringLiteral("--realtime=no"), QStringLiteral("--high-priority=no"), QStringLiteral("-n"),
-                        QStringLiteral("--load=module-null-sink sink_name=test_sink"),
-                        QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") +
-                            dir_.filePath(QStringLiteral("native"))});
-        if (!process_.waitForStarted(3000)) return false;
-        return waitUntil([this] { return pactl({QStringLiteral("info")}).has_value(); });
-    }
-    void stop() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.terminate();
-        if (!process_.waitForFinished(3000)) {
-            process_.kill();
-            process_.waitForFinished(3000);
-        }
-    }
-
-    // pactl's output, nothing when it failed.
-    std::optional<QString> pactl(const QStringList& args) const {
-        QProcess p;
-        p.setProcessEnvironment(env_);
-        p.start(QStringLiteral("pactl"), args);
-        if (!p.waitForFinished(3000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            p.kill();
-            p.waitForFinished(1000);
-            return std::nullopt;
-        }
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-    // The percentages pactl shows for each channel.
-    QList<int> percents(const QString& kind, const QString& name) const {
-        QList<int> out;
-        const QString text = pactl({QStringLiteral("get-%1-volume").arg(kind), name}).value_or(QString());
-        const QString firstLine = text.section(QLatin1Char('\n'), 0, 0);
-        for (const auto& m : QRegularExpression(QStringLiteral("(\\d+)%")).globalMatch(firstLine)) {
-            out << m.captured(1).toInt();
-        }
-        return out;
-    }
-
-private:
-    QTemporaryDir dir_;
-    QProcessEnvironment env_;
-    QProcess process_;
-};
+    return out;
+}
 
 class PulseAudioSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (PulseServer::executable().isEmpty() || QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty()) {
-            GTEST_SKIP() << "pulseaudio is not installed";
+        if (const QString tool = PulseAudioServer::missingTool(); !tool.isEmpty()) {
+            GTEST_SKIP() << tool.toStdString() << " is not installed";
         }
-        saved_ = qgetenv("PULSE_SERVER");
-        qputenv("PULSE_SERVER", server_.address().toUtf8());
         ASSERT_TRUE(server_.start());
         audio_ = std::make_unique<PulseAudioSystem>();
         ASSERT_TRUE(waitUntil([this] { return audio_->defaultOutput().has_value(); }));
         levelChanges_ = audio_->outputLevelChanged.connect([this] { ++levelCount_; });
         deviceChanges_ = audio_->defaultOutputChanged.connect([this] { ++deviceCount_; });
     }
-    void TearDown() override {
-        audio_.reset();
-        server_.stop();
-        if (saved_.isNull()) {
-            qunsetenv("PULSE_SERVER");
-        } else {
-            qputenv("PULSE_SERVER", saved_);
-        }
-    }
+    void TearDown() override { audio_.reset(); }
     bool volumeIs(float v) const {
         const auto current = audio_->outputVolume();
         return current && std::fabs(*current - v) < 0.005f;
     }
 
-    QByteArray saved_;
-    PulseServer server_;
+    // The default source is the sink's monitor.
+    PulseAudioServer server_{PulseAudioServer::Microphone::none};
     std::unique_ptr<PulseAudioSystem> audio_;
     Connection levelChanges_, deviceChanges_;
     int levelCount_ = 0;
@@ -168,7 +95,7 @@ TEST_F(PulseAudioSystemTest, VolumeWritesKeepTheBalance) {
     EXPECT_TRUE(volumeIs(0.8f));  // answered at once
     EXPECT_EQ(audio_->outputMuted(), true);
     levelCount_ = 0;
-    EXPECT_TRUE(waitUntil([this] { return server_.percents("sink", "test_sink") == QList<int>{80, 40}; }));
+    EXPECT_TRUE(waitUntil([this] { return percents(server_, "sink", "test_sink") == QList<int>{80, 40}; }));
     EXPECT_TRUE(waitUntil([this] {
         return server_.pactl({QStringLiteral("get-sink-mute"), QStringLiteral("test_sink")}).value_or(QString()).contains(
             QStringLiteral("yes"));
@@ -217,7 +144,7 @@ TEST_F(PulseAudioSystemTest, ABoostedSinkIsReportedOnceAs100Percent) {
 TEST_F(PulseAudioSystemTest, InputWritesReachTheDefaultSource) {
     ASSERT_TRUE(audio_->setInputVolume(0.25f));
     ASSERT_TRUE(audio_->setInputMuted(true));
-    EXPECT_TRUE(waitUntil([this] { return server_.percents("source", "test_sink.monitor") == QList<int>{25, 25}; }));
+    EXPECT_TRUE(waitUntil([this] { return percents(server_, "source", "test_sink.monitor") == QList<int>{25, 25}; }));
     EXPECT_TRUE(waitUntil([this] {
         return server_.pactl({QStringLiteral("get-source-mute"), QStringLiteral("test_sink.monitor")})
             .value_or(QString())
