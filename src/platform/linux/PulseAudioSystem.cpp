@@ -4,6 +4,8 @@
 
 #include <pulse/pulseaudio.h>
 
+#include "platform/linux/PulseConnection.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -14,7 +16,6 @@
 namespace nuvora {
 
 namespace {
-constexpr pa_usec_t reconnectDelay = 2 * PA_USEC_PER_SEC;
 
 float toLevel(const pa_cvolume& v) { return float(pa_cvolume_max(&v)) / float(PA_VOLUME_NORM); }
 
@@ -61,10 +62,6 @@ struct PulseAudioSystem::Pulse {
     explicit Pulse(std::function<void(State)> reporter) : report(std::move(reporter)) {}
 
     std::function<void(State)> report;
-    pa_threaded_mainloop* loop = nullptr;
-    pa_context* context = nullptr;
-    pa_context* dead = nullptr;  // a failed context, released on the next retry
-    pa_time_event* retry = nullptr;
     std::uint64_t writes = 0;
 
     // The default devices as last read, for writes that keep the balance.
@@ -79,47 +76,25 @@ struct PulseAudioSystem::Pulse {
     State partial;
     QString pendingSource;
 
-    pa_mainloop_api* api() { return pa_threaded_mainloop_get_api(loop); }
+    // Last: its thread stops before the rest goes.
+    PulseConnection connection{
+        "Nuvora Island", "nuvora-pulse",
+        pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER),
+        {[this](pa_context*) { read(); }, [this](pa_context*) { read(); }, [this] { lost(); }}};
 
-    void connect() {
-        if (dead) {
-            pa_context_unref(dead);
-            dead = nullptr;
-        }
-        context = pa_context_new(api(), "Nuvora Island");
-        if (!context) return scheduleRetry();
-        pa_context_set_state_callback(context, &Pulse::onState, this);
-        pa_context* c = context;
-        if (pa_context_connect(c, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) fail(c);
-    }
+    pa_context* context() const { return connection.context(); }
 
-    void scheduleRetry() {
-        timeval when{};
-        pa_timeval_add(pa_gettimeofday(&when), reconnectDelay);
-        if (retry) {
-            api()->time_restart(retry, &when);
-        } else {
-            retry = api()->time_new(api(), &when, &Pulse::onRetry, this);
-        }
-    }
-
-    // Runs once per context: a failed connect may already have reported it.
-    void fail(pa_context* c) {
-        if (!c || c != context) return;
-        pa_context_set_state_callback(c, nullptr, nullptr);
-        pa_context_set_subscribe_callback(c, nullptr, nullptr);
-        context = nullptr;
-        dead = c;
+    void lost() {
         reading = readAgain = false;
         sinkName.clear();
         sourceName.clear();
         State none;
         none.writesBefore = writes;
         report(none);
-        scheduleRetry();
     }
 
     void read() {
+        pa_context* context = this->context();
         if (!context) return;
         if (reading) {
             readAgain = true;
@@ -137,7 +112,8 @@ struct PulseAudioSystem::Pulse {
     void readSource() {
         if (!pendingSource.isEmpty()) {
             const QByteArray name = pendingSource.toUtf8();
-            if (pa_operation* op = pa_context_get_source_info_by_name(context, name.constData(), &Pulse::onSource, this)) {
+            if (pa_operation* op =
+                    pa_context_get_source_info_by_name(context(), name.constData(), &Pulse::onSource, this)) {
                 pa_operation_unref(op);
                 return;
             }
@@ -151,38 +127,9 @@ struct PulseAudioSystem::Pulse {
         if (std::exchange(readAgain, false)) read();
     }
 
-    static void onRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
-        static_cast<Pulse*>(self)->connect();
-    }
-
-    static void onState(pa_context* c, void* userdata) {
-        auto* self = static_cast<Pulse*>(userdata);
-        switch (pa_context_get_state(c)) {
-        case PA_CONTEXT_READY: {
-            pa_context_set_subscribe_callback(c, &Pulse::onEvent, self);
-            const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
-                                                     PA_SUBSCRIPTION_MASK_SERVER);
-            if (pa_operation* op = pa_context_subscribe(c, mask, nullptr, nullptr)) pa_operation_unref(op);
-            self->read();
-            break;
-        }
-        case PA_CONTEXT_FAILED:
-        case PA_CONTEXT_TERMINATED:
-            self->fail(c);
-            break;
-        default:
-            break;
-        }
-    }
-
-    static void onEvent(pa_context* c, pa_subscription_event_type_t, uint32_t, void* userdata) {
-        auto* self = static_cast<Pulse*>(userdata);
-        if (c == self->context) self->read();
-    }
-
     static void onServer(pa_context* c, const pa_server_info* info, void* userdata) {
         auto* self = static_cast<Pulse*>(userdata);
-        if (c != self->context) return;
+        if (c != self->context()) return;
         self->pendingSource = info ? text(info->default_source_name) : QString();
         const QByteArray sink = info && info->default_sink_name ? QByteArray(info->default_sink_name) : QByteArray();
         if (!sink.isEmpty()) {
@@ -197,7 +144,7 @@ struct PulseAudioSystem::Pulse {
 
     static void onSink(pa_context* c, const pa_sink_info* info, int eol, void* userdata) {
         auto* self = static_cast<Pulse*>(userdata);
-        if (c != self->context) return;
+        if (c != self->context()) return;
         if (eol != 0) {
             if (!self->partial.output) self->sinkName.clear();
             self->readSource();
@@ -220,7 +167,7 @@ struct PulseAudioSystem::Pulse {
 
     static void onSource(pa_context* c, const pa_source_info* info, int eol, void* userdata) {
         auto* self = static_cast<Pulse*>(userdata);
-        if (c != self->context) return;
+        if (c != self->context()) return;
         if (eol != 0) {
             if (!self->partial.input) self->sourceName.clear();
             self->finishRead();
@@ -237,6 +184,7 @@ struct PulseAudioSystem::Pulse {
     // Main thread, lock held: a write, then a fresh reading that reports it.
     template <class Write>
     bool write(Write issue) {
+        pa_context* context = this->context();
         if (!context || pa_context_get_state(context) != PA_CONTEXT_READY) return false;
         pa_operation* op = issue();
         if (!op) return false;
@@ -254,41 +202,13 @@ PulseAudioSystem::PulseAudioSystem() {
         QMetaObject::invokeMethod(
             &receiver_, [this, s = std::move(s)] { apply(s); }, Qt::QueuedConnection);
     });
-    pulse_->loop = pa_threaded_mainloop_new();
-    if (!pulse_->loop) return;
-    pa_threaded_mainloop_set_name(pulse_->loop, "nuvora-pulse");
-    pa_threaded_mainloop_lock(pulse_->loop);
-    pulse_->connect();
-    pa_threaded_mainloop_unlock(pulse_->loop);
-    if (pa_threaded_mainloop_start(pulse_->loop) < 0) {
-        if (pulse_->context) pa_context_unref(pulse_->context);
-        if (pulse_->dead) pa_context_unref(pulse_->dead);
-        pa_threaded_mainloop_free(pulse_->loop);
-        pulse_->loop = nullptr;
-        return;
-    }
+    if (!pulse_->connection.running()) return;
     // Readers right after construction see the real devices, not a blank that
     // would later look like a device change. Bounded, for a server that hangs.
     if (std::optional<State> s = first->waitFor(std::chrono::milliseconds(1000))) apply(*s);
 }
 
-PulseAudioSystem::~PulseAudioSystem() {
-    if (!pulse_->loop) return;
-    pa_threaded_mainloop_lock(pulse_->loop);
-    for (pa_context* c : {pulse_->context, pulse_->dead}) {
-        if (!c) continue;
-        pa_context_set_state_callback(c, nullptr, nullptr);
-        pa_context_set_subscribe_callback(c, nullptr, nullptr);
-        pa_context_disconnect(c);
-        pa_context_unref(c);
-    }
-    pulse_->context = pulse_->dead = nullptr;
-    if (pulse_->retry) pulse_->api()->time_free(pulse_->retry);
-    pulse_->retry = nullptr;
-    pa_threaded_mainloop_unlock(pulse_->loop);
-    pa_threaded_mainloop_stop(pulse_->loop);
-    pa_threaded_mainloop_free(pulse_->loop);
-}
+PulseAudioSystem::~PulseAudioSystem() = default;
 
 void PulseAudioSystem::apply(const State& s) {
     // A reading begun before our latest write would undo what it wrote; a
@@ -321,18 +241,6 @@ std::optional<float> PulseAudioSystem::inputVolume() const {
     return state_.inputVolume;
 }
 
-namespace {
-// Runs fn with the server thread's lock held.
-template <class Fn>
-bool locked(pa_threaded_mainloop* loop, Fn fn) {
-    if (!loop) return false;
-    pa_threaded_mainloop_lock(loop);
-    const bool ok = fn();
-    pa_threaded_mainloop_unlock(loop);
-    return ok;
-}
-}  // namespace
-
 bool PulseAudioSystem::setOutputVolume(float volume) { return writeDevice(Device::sink, volume, std::nullopt); }
 bool PulseAudioSystem::setOutputMuted(bool muted) { return writeDevice(Device::sink, std::nullopt, muted); }
 bool PulseAudioSystem::setInputVolume(float volume) { return writeDevice(Device::source, volume, std::nullopt); }
@@ -348,15 +256,15 @@ bool PulseAudioSystem::writeDevice(Device device, std::optional<float> volume, s
     QString& name = sink ? p.sinkName : p.sourceName;
     pa_cvolume& current = sink ? p.sinkVolume : p.sourceVolume;
     float written = 0;
-    const bool ok = locked(p.loop, [&] {
+    const bool ok = p.connection.locked([&] {
         if (name.isEmpty() || (volume && current.channels == 0)) return false;
         const QByteArray target = name.toUtf8();
         const char* n = target.constData();
         if (volume) {
             const pa_cvolume v = scaled(current, *volume);
             if (!p.write([&] {
-                    return sink ? pa_context_set_sink_volume_by_name(p.context, n, &v, nullptr, nullptr)
-                                : pa_context_set_source_volume_by_name(p.context, n, &v, nullptr, nullptr);
+                    return sink ? pa_context_set_sink_volume_by_name(p.context(), n, &v, nullptr, nullptr)
+                                : pa_context_set_source_volume_by_name(p.context(), n, &v, nullptr, nullptr);
                 }))
                 return false;
             current = v;
@@ -364,8 +272,8 @@ bool PulseAudioSystem::writeDevice(Device device, std::optional<float> volume, s
         } else {
             const int m = *muted ? 1 : 0;
             if (!p.write([&] {
-                    return sink ? pa_context_set_sink_mute_by_name(p.context, n, m, nullptr, nullptr)
-                                : pa_context_set_source_mute_by_name(p.context, n, m, nullptr, nullptr);
+                    return sink ? pa_context_set_sink_mute_by_name(p.context(), n, m, nullptr, nullptr)
+                                : pa_context_set_source_mute_by_name(p.context(), n, m, nullptr, nullptr);
                 }))
                 return false;
         }
