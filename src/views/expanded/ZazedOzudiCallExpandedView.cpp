@@ -59,6 +59,7 @@ ui::View ZazedOzudiCallExpandedView::body() const {
                                 Symbol(call.isVoiceMemo ? QStringLiteral("waveform") : QStringLiteral("person.fill"), 19,
                                        FontWeight::semibold)
                                     .foreground(tint)})
+                            .drawingGroup()  // kept as an image while it draws the same
                             .id(QStringLiteral("call-avatar"));
     const View texts =
         VStack(HAlign::leading, 2,
@@ -80,7 +81,8 @@ ui::View ZazedOzudiCallExpandedView::body() const {
                                         unlit, kSpeakerAction),
          roundButton(QStringLiteral("phone.down.fill"), FontWeight::bold, Color::white(), systemColor(SystemColor::red),
                      kEndAction)});
-    return HStack(VAlign::center, 12, {avatar, texts.layoutPriority(-1), Spacer(), buttons}).padding(Edge::horizontal, 4);
+    return HStack(VAlign::center, 12, {avatar, texts.layoutPriority(-1), Spacer(), buttons.drawingGroup()})
+        .padding(Edge::horizontal, 4);
 }
 
 }  // namespace nuvora

@@ -78,7 +78,8 @@ ui::View ZazedOzudiDownloadExpandedView::body() const {
                                   .stroke(l.accent, StrokeStyle{3, LineCap::round})
                                   .id(QStringLiteral("ring-arc")),
                               Symbol(l.symbol, 13, FontWeight::bold).foreground(l.accent)})
-                          .frame(38, 38);
+                          .frame(38, 38)
+                          .drawingGroup();  // drawn again only when the ring moves
 
     const View texts =
         VStack(HAlign::leading, 2,
@@ -102,7 +103,7 @@ ui::View ZazedOzudiDownloadExpandedView::body() const {
     const View barView = frame.downloadBar ? bar.body(*frame.downloadBar, bar.thickness()) : bar.body();
     return VStack(HAlign::center, 10,
                   {HStack(VAlign::center, 11,
-                          {ring, texts.layoutPriority(-1), Spacer(), HStack(VAlign::center, 6, std::move(buttons))}),
+                          {ring, texts.layoutPriority(-1), Spacer(), HStack(VAlign::center, 6, std::move(buttons)).drawingGroup()}),
                    barView.id(QStringLiteral("download-bar"))})
         .padding(Edge::horizontal, 4);
 }

@@ -42,8 +42,10 @@ ArtworkLook artworkLook(double play) {
     return {-0.18 * (1 - std::min(p, 1.0)), std::clamp(0.72 + 0.28 * p, 0.0, 1.0), 0.82 + 0.18 * p};
 }
 
-View artwork(const MediaTrack& track, double brightness) {
-    return AlbumArtView{track.artwork, track.accentColor, 52, 12, brightness}.body();
+// The tile faded as its own drawings would be, then kept as an image while it
+// draws the same (its gradient under a rounded clip costs every frame else).
+View artwork(const MediaTrack& track, double brightness, double opacity) {
+    return AlbumArtView{track.artwork, track.accentColor, 52, 12, brightness}.body().opacity(opacity).drawingGroup();
 }
 
 View textBlock(const MediaTrack& track) {
@@ -98,23 +100,20 @@ ui::View ZazedOzudiMediaExpandedView::body() const {
     std::vector<View> texts;
     if (changing) {
         const MediaTrack& old = *m.outgoingTrack;
-        art.push_back(artwork(old, look.brightness)
+        art.push_back(artwork(old, look.brightness, look.opacity * (1 - t))
                           .scaleEffect(1 - 0.22 * t)
-                          .opacity(1 - t)
                           .offset(-14 * dir * t, 0)
                           .id(QStringLiteral("artwork-leaving")));
         texts.push_back(textBlock(old).opacity(1 - t).offset(-18 * dir * t, 0).id(QStringLiteral("texts-leaving")));
     }
     const double in = changing ? t : 1;
-    art.push_back(artwork(track, look.brightness)
+    art.push_back(artwork(track, look.brightness, look.opacity * in)
                       .scaleEffect(0.78 + 0.22 * in)
-                      .opacity(in)
                       .offset(14 * dir * (1 - in), 0)
                       .id(QStringLiteral("artwork-") + trackKey(track)));
     texts.push_back(textBlock(track).opacity(in).offset(18 * dir * (1 - in), 0).id(QStringLiteral("texts-") + trackKey(track)));
     View artButton = ZStack(std::move(art))
                          .frame(52, 52)
-                         .opacity(look.opacity)
                          .scaleEffect(m.bounceScale * look.scale)
                          .action(kArtworkAction);
 
@@ -155,7 +154,8 @@ ui::View ZazedOzudiMediaExpandedView::body() const {
     const View output = HStack({Spacer(), Symbol(QStringLiteral("airplayaudio"), 15, FontWeight::medium)
                                               .foreground(Color::white(0.65))
                                               .action(kOutputAction)});
-    return VStack(HAlign::center, 12, {trackRow, progressRow, ZStack({transport, output})});
+    // The controls change only with the play state: kept as an image between.
+    return VStack(HAlign::center, 12, {trackRow, progressRow, ZStack({transport, output}).drawingGroup()});
 }
 
 }  // namespace nuvora

@@ -18,6 +18,7 @@ ui::View ZazedOzudiScreenRecordingExpandedView::body() const {
     const View mark = ZStack({Circle().fill(red.withOpacity(0.2)).frame(44, 44),
                               Circle().stroke(red, 2.2).frame(22, 22),
                               Circle().fill(red).frame(13, 13)})
+                          .drawingGroup()  // kept as an image while it draws the same
                           .id(QStringLiteral("record-mark"));
     const View texts = VStack(
         HAlign::leading, 2,
@@ -27,6 +28,7 @@ ui::View ZazedOzudiScreenRecordingExpandedView::body() const {
              .id(QStringLiteral("recording-time"))});
     const View stop = ZStack({Circle().fill(red).frame(36, 36),
                               RoundedRectangle(3.5, CornerStyle::continuous).fill(Color::white()).frame(13, 13)})
+                          .drawingGroup()
                           .action(kStopAction);
     return HStack(VAlign::center, 12, {mark, texts, Spacer(), stop}).padding(Edge::horizontal, 4);
 }

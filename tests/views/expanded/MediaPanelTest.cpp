@@ -41,24 +41,23 @@ struct MediaPanelTest : ExpandedPanelFixture {
         const LaidOutNode* node = artworkOf(laid, key);
         return node ? node->frame.x() : std::numeric_limits<double>::quiet_NaN();
     }
-    // A node as drawn: the scale and opacity of every node on the way to it
-    // applied, and the colour of the note inside it (an artwork placeholder).
+    // The note of an artwork placeholder as drawn: the scales and opacities of
+    // every node on the way to it applied, and its colour.
     struct Drawn {
         bool found = false;
         double scale = 1;
         double opacity = 1;
         double noteRed = -1;
     };
-    static Drawn drawn(const LaidOutNode& n, const QString& id, double scale = 1, double opacity = 1) {
+    static Drawn drawn(const LaidOutNode& n, const QString& id, bool inside = false, double scale = 1,
+                       double opacity = 1) {
         scale *= n.transform.m11();
         opacity *= n.opacity;
-        if (n.id == id) {
-            Drawn d{true, scale, opacity};
-            if (const LaidOutNode* note = n.findSymbol(QStringLiteral("music.note"))) d.noteRed = note->color.red;
-            return d;
-        }
+        inside = inside || n.id == id;
+        if (inside && n.kind == ui::NodeKind::symbol && n.symbol == QLatin1String("music.note"))
+            return {true, scale, opacity, n.color.red};
         for (const LaidOutNode& c : n.children)
-            if (Drawn d = drawn(c, id, scale, opacity); d.found) return d;
+            if (Drawn d = drawn(c, id, inside, scale, opacity); d.found) return d;
         return {};
     }
 };
