@@ -19,6 +19,7 @@
 #include "services/FileShelfService.h"
 #include "services/TimerService.h"
 #include "services/UpdateService.h"
+#include "services/WeatherService.h"
 #include "system/BrightnessMonitor.h"
 #include "system/PrivacyActivityMonitor.h"
 #include "ui/Animation.h"
@@ -150,6 +151,12 @@ IslandContainerView::IslandContainerView(IslandViewModel& viewModel, AudioSpectr
     connections_.push_back(vm.timer.isPaused.subscribe(timerPanelChanged));
     connections_.push_back(vm.timer.label.subscribe(timerPanelChanged));
     connections_.push_back(vm.privacy.screenRecordingStartDate.subscribe(timerPanelChanged));
+    // The open glance panel shows each new weather reading.
+    connections_.push_back(vm.weather.current.subscribe([this](const WeatherSnapshot&) {
+        if (viewModel_.presentation.get() == IslandPresentationState::expanded(ActiveLiveActivity::glance)) {
+            needsDisplay.notify();
+        }
+    }));
     retargetSide(false);
     updateSecondTicks();
 }
