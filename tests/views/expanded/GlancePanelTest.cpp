@@ -155,6 +155,10 @@ TEST_F(GlancePanelTest, ALongTitleWrapsToTwoLinesThenIsCut) {
         const QRectF card = laid.findId(QStringLiteral("glance-event"))->frame;
         EXPECT_DOUBLE_EQ(card.left(), panel.left() + 4 + Glance::kWeatherContentWidth + 20 + 12 + 10);
         EXPECT_DOUBLE_EQ(card.right(), panel.right() - 4 - 10);
+        // Each card is as tall as its content, the shorter centred on the taller.
+        const QRectF weatherCard = laid.findId(QStringLiteral("glance-weather"))->frame;
+        EXPECT_NEAR(weatherCard.center().y(), card.center().y(), 1e-9);
+        EXPECT_NE(weatherCard.height(), card.height());
     }
 }
 
