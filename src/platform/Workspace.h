@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 #include <vector>
@@ -13,6 +14,10 @@ struct RunningApplication {
     qint64 processID = 0;
     QString name;           // the name people see ("Zoom", "Google Chrome")
     QString applicationID;  // as frontmostApplicationID() names it; may be empty
+    // Has a user interface of its own that people switch to (a window in the
+    // taskbar), not only helpers, panels or a tray icon.
+    bool regular = true;
+    QImage icon = {};  // null when it shows none
 
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };
@@ -36,6 +41,8 @@ public:
     // The applications with windows, one entry a process, in the order the
     // desktop lists them.
     virtual std::vector<RunningApplication> runningApplications() const = 0;
+    // The identifier this program itself goes by; empty when it has none.
+    virtual QString ownApplicationID() const = 0;
     // Brings every window of the process to the front; false when it has none.
     virtual bool activateApplication(qint64 processID) = 0;
     // Asks the named application to quit; where no such request exists,

@@ -20,6 +20,7 @@ public:
     }
 
     std::vector<RunningApplication> runningApplications() const override { return running; }
+    QString ownApplicationID() const override { return own; }
     bool activateApplication(qint64 processID) override {
         activatedProcesses.push_back(processID);
         for (const RunningApplication& app : running) {
@@ -36,6 +37,7 @@ public:
     }
 
     QString frontmost;
+    QString own = QStringLiteral("nuvora-island");
     bool openResult = true;
     QStringList openedApplications;
     std::vector<RunningApplication> running;

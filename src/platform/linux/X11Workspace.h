@@ -31,9 +31,15 @@ public:
     bool openApplication(const QString& applicationID) override;
 
     // The processes behind _NET_CLIENT_LIST's windows (local ones, by
-    // _NET_WM_PID), in its order, named by their desktop entry or window class.
+    // _NET_WM_PID), in its order, this program's own left out (X11ClientList
+    // has the rules). Each is named by its desktop entry, else its window
+    // class, and pictured by its window's _NET_WM_ICON, else the icon theme.
+    // Read again only after the client list or the active window changed.
     std::vector<RunningApplication> runningApplications() const override;
-    // _NET_ACTIVE_WINDOW for each of the process's windows.
+    // The desktop file name this program's windows carry.
+    QString ownApplicationID() const override;
+    // _NET_ACTIVE_WINDOW, with the server's time, for each of the process's
+    // windows, bottom to top.
     bool activateApplication(qint64 processID) override;
     void quitApplication(const QString& name) override;
 
@@ -41,6 +47,7 @@ public:
 
 private:
     class XDisplay;
+    const auto& runningApps() const;
     std::unique_ptr<XDisplay> x_;
     DesktopApplicationLauncher launcher_;
 };

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -259,6 +260,108 @@ TEST_F(X11WorkspaceTest, RunningApplicationsAreTheClientListsProcessesNamedByThe
     EXPECT_EQ(asked, (std::vector<xcb_window_t>{zoom, zoomChat}));
 }
 
+// Client windows as real programs leave them, and a window manager's lists:
+// what the switcher lists, with which names and icons, and what it brings forward.
+TEST_F(X11WorkspaceTest, TheSwitcherListsTaskbarProcessesAndActivatesEveryWindowOfOne) {
+    QTemporaryDir apps;
+    QFile f(apps.filePath(QStringLiteral("firefox.desktop")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Desktop Entry]\nType=Application\nName=Firefox Web Browser\nExec=firefox %u\n");
+    f.close();
+    const xcb_atom_t pid = atom("_NET_WM_PID");
+    const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t state = atom("_NET_WM_STATE");
+    const auto withPid = [&](const char* instance, const char* windowClass, std::uint32_t value) {
+        const xcb_window_t w = window();
+        setWmClass(w, instance, windowClass);
+        set32(w, pid, XCB_ATOM_CARDINAL, {value});
+        return w;
+    };
+    // An editor with two windows and an icon in two sizes on the second.
+    const xcb_window_t editor = withPid("gedit", "Gedit", 501);
+    const xcb_window_t editorSecond = withPid("gedit", "Gedit", 501);
+    std::vector<std::uint32_t> icons{16, 16};
+    icons.insert(icons.end(), 16 * 16, 0xffff0000u);
+    icons.insert(icons.end(), {96, 96});
+    icons.insert(icons.end(), 96 * 96, 0xff00ff00u);
+    set32(editorSecond, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, icons);
+    // A browser whose first window is a dialog: named by its desktop entry all the same.
+    const xcb_window_t browserDialog = withPid("Navigator", "firefox", 502);
+    set32(browserDialog, type, XCB_ATOM_ATOM, {atom("_NET_WM_WINDOW_TYPE_DIALOG")});
+    const xcb_window_t browser = withPid("Navigator", "firefox", 502);
+    set32(browser, type, XCB_ATOM_ATOM, {atom("_KDE_NET_WM_WINDOW_TYPE_OVERRIDE"), atom("_NET_WM_WINDOW_TYPE_NORMAL")});
+    // A tray helper out of the taskbar, and a process with only a transient window.
+    const xcb_window_t helper = withPid("nm-applet", "Nm-applet", 503);
+    set32(helper, state, XCB_ATOM_ATOM, {atom("_NET_WM_STATE_ABOVE"), atom("_NET_WM_STATE_SKIP_TASKBAR")});
+    const xcb_window_t popup = withPid("picker", "Picker", 504);
+    set32(popup, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, {editor});
+    // This program's own settings window.
+    const xcb_window_t ours = withPid("ours", "Ours", static_cast<std::uint32_t>(getpid()));
+    set32(root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, {activeWindow});
+    set32(root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW,
+          {editor, browserDialog, helper, ours, editorSecond, popup, browser});
+    // The editor's first window was raised last.
+    set32(root, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW,
+          {editorSecond, browserDialog, helper, ours, popup, browser, editor});
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &mask);
+    sync();
+
+    auto ws = workspace(nullptr, {apps.path()});
+    const auto listed = ws.runningApplications();
+    const struct {
+        qint64 pid;
+        const char* name;
+        const char* id;
+        bool regular;
+        int iconSide;  // 0: none
+    } expected[] = {
+        {501, "Gedit", "Gedit", true, 0},
+        {502, "Firefox Web Browser", "org.mozilla.firefox", true, 0},
+        {503, "Nm-applet", "Nm-applet", false, 0},
+        {504, "Picker", "Picker", false, 0},
+    };
+    ASSERT_EQ(listed.size(), std::size(expected));
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        EXPECT_EQ(listed[i].processID, expected[i].pid);
+        EXPECT_EQ(listed[i].name, QString::fromUtf8(expected[i].name)) << expected[i].pid;
+        EXPECT_EQ(listed[i].applicationID, QString::fromUtf8(expected[i].id)) << expected[i].pid;
+        EXPECT_EQ(listed[i].regular, expected[i].regular) << expected[i].pid;
+    }
+    // The icon comes from the window that names the process (the editor's
+    // first), so the second's icon does not show; give the first one instead.
+    EXPECT_TRUE(listed[0].icon.isNull() || listed[0].icon.width() != 96);
+    set32(editor, atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, icons);
+    // A change of the client list is what makes the workspace read again.
+    set32(root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, {editor, browserDialog, editorSecond, browser});
+    xcb_flush(conn);
+    ASSERT_TRUE(pumpUntil([&] { return ws.runningApplications().size() == 2; }));
+    const QImage icon = ws.runningApplications().front().icon;
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.size(), QSize(96, 96)) << "the smallest size at least 76 pixels";
+    EXPECT_EQ(icon.pixelColor(10, 10), QColor(0, 255, 0));
+
+    // Both editor windows are asked forward, bottom to top, with the server's time.
+    sync();
+    while (xcb_generic_event_t* ev = xcb_poll_for_event(conn)) std::free(ev);
+    EXPECT_TRUE(ws.activateApplication(501));
+    EXPECT_FALSE(ws.activateApplication(getpid())) << "our own windows are not listed";
+    sync();
+    std::vector<xcb_window_t> asked;
+    while (xcb_generic_event_t* ev = xcb_poll_for_event(conn)) {
+        if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+            const auto* msg = reinterpret_cast<const xcb_client_message_event_t*>(ev);
+            if (msg->type == activeWindow) {
+                asked.push_back(msg->window);
+                EXPECT_EQ(msg->data.data32[0], 2u) << "a request on the user's behalf";
+                EXPECT_NE(msg->data.data32[1], 0u) << "a real timestamp, not CurrentTime";
+            }
+        }
+        std::free(ev);
+    }
+    EXPECT_EQ(asked, (std::vector<xcb_window_t>{editorSecond, editor}));
+}
+
 TEST_F(X11WorkspaceTest, WithoutARunningWindowTheApplicationIsStartedFromItsDesktopFile) {
     QTemporaryDir apps;
     QFile f(apps.filePath(QStringLiteral("spotify.desktop")));
@@ -319,6 +422,16 @@ TEST(FakeWorkspaceTest, RecordsOpensAndFiresActivations) {
     fake.openResult = false;
     EXPECT_FALSE(fake.openApplication(QStringLiteral("com.vng.zalo")));
     EXPECT_EQ(fake.openedApplications, QStringList{QStringLiteral("com.vng.zalo")});
+}
+
+TEST(X11WorkspaceOwnIdentifierTest, IsTheDesktopFileNameOurWindowsCarry) {
+    X11Workspace ws(DesktopApplicationLauncher({}, [](const QString&, const QStringList&) { return true; },
+                                               [](const QString&) { return QString(); }),
+                    QStringLiteral(":65000"));
+    const QString before = QGuiApplication::desktopFileName();
+    QGuiApplication::setDesktopFileName(QStringLiteral("nuvora-island"));
+    EXPECT_EQ(ws.ownApplicationID(), QStringLiteral("nuvora-island"));
+    QGuiApplication::setDesktopFileName(before);
 }
 
 }  // namespace
