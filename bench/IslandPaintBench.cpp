@@ -36,7 +36,8 @@ namespace {
 
 struct Scene {
     IslandViewModelFixture f;
-    IslandContainerView view{*f.vm, f.spectrum, f.update, f.scheduler, f.clock};
+    IslandContainerView view{*f.vm, f.spectrum, f.update, f.scheduler, f.clock,
+                             ExpandedPanelActions::Platform{.workspace = &f.workspace}};
 };
 
 void prepare(Scene& s, int presentation) {
@@ -220,7 +221,19 @@ BENCHMARK(BM_CompactStrip)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 const ActiveLiveActivity kPanels[] = {ActiveLiveActivity::media, ActiveLiveActivity::timer, ActiveLiveActivity::call,
                                       ActiveLiveActivity::screenRecording, ActiveLiveActivity::download,
                                       ActiveLiveActivity::glance, ActiveLiveActivity::sports,
-                                      ActiveLiveActivity::flight};
+                                      ActiveLiveActivity::flight, ActiveLiveActivity::appSwitcher};
+
+// An application icon as desktops hand them over: 76 pixels, a rounded tile.
+QImage sampleIcon(const QColor& color) {
+    QImage image(76, 76, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(color);
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(4, 4, 68, 68), 16, 16);
+    return image;
+}
 
 void openPanel(Scene& s, ActiveLiveActivity activity) {
     auto& f = s.f;
@@ -261,6 +274,17 @@ void openPanel(Scene& s, ActiveLiveActivity activity) {
         f.vm->activeFlight = LiveFlightActivity{QStringLiteral("LH 1842"), QStringLiteral("FRA"), QStringLiteral("LIS"),
                                                 QStringLiteral("Gate B44"), QStringLiteral("Boarding"), 0.35, {}};
         break;
+    case ActiveLiveActivity::appSwitcher: {
+        const char* names[] = {"Files", "Firefox Web Browser", "Terminal", "Text Editor", "Spotify", "Settings"};
+        const QColor colors[] = {Qt::darkCyan, QColor(255, 120, 0), Qt::darkGray, Qt::darkGreen, Qt::green, Qt::gray};
+        for (int i = 0; i < 6; ++i) {
+            f.workspace.running.push_back({100 + i, QString::fromUtf8(names[i]), QStringLiteral("app.%1").arg(i), true,
+                                           i == 2 ? QImage() : sampleIcon(colors[i])});
+        }
+        f.workspace.activate(QStringLiteral("app.1"));
+        f.advance(0.1);  // the activation lands before the island opens
+        break;
+    }
     default: break;
     }
     f.vm->expand(activity);
@@ -275,7 +299,7 @@ void BM_ExpandedPanel(benchmark::State& state) {
     for (auto _ : state) paintOnce(s.view, image);
     state.SetLabel(caseName(activity).toStdString());
 }
-BENCHMARK(BM_ExpandedPanel)->DenseRange(0, std::size(kPanels) - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandedPanel)->DenseRange(0, int(std::size(kPanels)) - 1)->Unit(benchmark::kMillisecond);
 
 // One alert readout, laid out and painted in the content space the island
 // gives it (its size less the container's side insets), notch and island style.

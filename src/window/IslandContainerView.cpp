@@ -407,6 +407,7 @@ expanded::Frame IslandContainerView::panelFrame() const {
     f.downloadBar = panelMotion_.downloadBar();
     f.flightBar = panelMotion_.flightBar();
     f.scrollOffset = [this](const QString& id) { return scrollOffset(id); };
+    f.workspace = panelActions_.platform().workspace;
     return f;
 }
 

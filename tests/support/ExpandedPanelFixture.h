@@ -34,6 +34,7 @@ struct ExpandedPanelFixture : ::testing::Test {
         fr.downloadRing = motion.downloadRing();
         fr.downloadBar = motion.downloadBar();
         fr.flightBar = motion.flightBar();
+        fr.workspace = &f.workspace;
         return fr;
     }
     // Opens the activity's panel (the motion follows it) and lays it out.

@@ -4,6 +4,7 @@
 
 #include "core/IslandViewModel.h"
 #include "model/AppSettings.h"
+#include "views/expanded/NuvoSwitcherExpandedView.h"
 #include "views/expanded/ZazedOzudiCallExpandedView.h"
 #include "views/expanded/NuvoGlanceExpandedView.h"
 #include "views/expanded/ZazedOzudiDownloadExpandedView.h"
@@ -63,9 +64,9 @@ ui::View ExpandedContentView::body() const {
     case ActiveLiveActivity::download:
         panel = ZazedOzudiDownloadExpandedView{viewModel, viewModel.download, frame}.body();
         break;
+    case ActiveLiveActivity::appSwitcher: panel = NuvoSwitcherExpandedView{viewModel, frame}.body(); break;
     case ActiveLiveActivity::clipboard:
-    case ActiveLiveActivity::dropShelf:
-    case ActiveLiveActivity::appSwitcher: panel = placeholder(activity); break;
+    case ActiveLiveActivity::dropShelf: panel = placeholder(activity); break;
     case ActiveLiveActivity::glance: panel = NuvoGlanceExpandedView{viewModel, viewModel.weather, frame}.body(); break;
     case ActiveLiveActivity::sports: panel = ZazedOzudiSportsExpandedView{viewModel}.body(); break;
     case ActiveLiveActivity::flight: panel = ZazedOzudiFlightExpandedView{viewModel, frame}.body(); break;

@@ -11,6 +11,7 @@
 namespace nuvora {
 
 class WaveformView;
+class Workspace;
 
 namespace expanded {
 
@@ -54,6 +55,8 @@ struct Frame {
     std::function<double(const QString& scrollID)> scrollOffset;
 
     double offsetOf(const QString& scrollID) const { return scrollOffset ? scrollOffset(scrollID) : 0; }
+    // The desktop's running applications, for the app switcher; none: no cells.
+    const Workspace* workspace = nullptr;
 };
 
 }  // namespace expanded

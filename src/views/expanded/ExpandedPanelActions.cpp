@@ -13,6 +13,7 @@
 #include "system/PrivacyActivityMonitor.h"
 #include "views/expanded/ExpandedPanelMotion.h"
 #include "views/expanded/NuvoGlanceExpandedView.h"
+#include "views/expanded/NuvoSwitcherExpandedView.h"
 #include "views/expanded/ZazedOzudiCallExpandedView.h"
 #include "views/expanded/ZazedOzudiDownloadExpandedView.h"
 #include "views/expanded/ZazedOzudiMediaExpandedView.h"
@@ -33,7 +34,9 @@ ExpandedPanelActions::ExpandedPanelActions(IslandViewModel& viewModel, Scheduler
 
 bool ExpandedPanelActions::perform(const QString& action) {
     auto& vm = viewModel_;
-    if (action == Media::kArtworkAction) {
+    if (const auto pid = NuvoSwitcherExpandedView::activatedProcess(action)) {
+        switchTo(*pid);
+    } else if (action == Media::kArtworkAction) {
         openSource();
     } else if (action == Media::kPreviousAction) {
         skip(-1);
@@ -75,6 +78,13 @@ bool ExpandedPanelActions::perform(const QString& action) {
 }
 
 void ExpandedPanelActions::seek(double fraction) { viewModel_.media.seek(fraction); }
+
+// Brings every window of the application forward.
+void ExpandedPanelActions::switchTo(qint64 processID) {
+    viewModel_.triggerHaptic();
+    if (platform_.workspace != nullptr) platform_.workspace->activateApplication(processID);
+    viewModel_.collapse();
+}
 
 void ExpandedPanelActions::openSource() {
     viewModel_.triggerHaptic();

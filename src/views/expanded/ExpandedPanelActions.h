@@ -29,12 +29,15 @@ public:
     ExpandedPanelActions(IslandViewModel& viewModel, Scheduler& scheduler, ExpandedPanelMotion& motion,
                          Platform platform);
 
+    const Platform& platform() const { return platform_; }
+
     // Runs the action; false when it is none of the panels'.
     bool perform(const QString& action);
     // The media panel's seek bar was let go at fraction.
     void seek(double fraction);
 
 private:
+    void switchTo(qint64 processID);
     void openSource();
     void skip(double direction);
     void playPause();
