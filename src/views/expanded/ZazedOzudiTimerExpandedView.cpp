@@ -39,7 +39,7 @@ ui::View ZazedOzudiTimerExpandedView::body() const {
                     .foreground(orange.withOpacity(0.85))
                     .padding(Edge::bottom, std::max(descent(kTimeFont) - descent(kLabelFont), 0.0))
                     .id(QStringLiteral("timer-label")),
-                Text(timer.formattedRemaining(), kTimeFont).foreground(orange).id(QStringLiteral("timer-time"))});
+                Text(timer.formattedRemaining(), kTimeFont).foreground(orange).drawingGroup().id(QStringLiteral("timer-time"))});
     // The buttons are kept as an image while they draw the same (texts are
     // not: their blending depends on what lies under them).
     return HStack(VAlign::center, 12, {HStack(VAlign::center, 10, {pause, stop}).drawingGroup(), Spacer(), texts})
