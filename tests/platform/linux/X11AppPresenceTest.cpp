@@ -6,34 +6,26 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "platform/linux/X11AppPresence.h"
 #include "platform/linux/X11TaskbarHint.h"
-#include "support/XvfbServer.h"
+#include "support/PrivateX11Test.h"
 
 namespace nuvora::testing {
 namespace {
 
-// A private X server. One client of the test plays the window manager (it
+// A private X server. The test's client (conn) plays the window manager (it
 // holds the root's redirect); the hint writes through a second one, as the
 // program would through Qt's.
-class X11AppPresenceHintTest : public ::testing::Test {
+class X11AppPresenceHintTest : public PrivateX11Test {
 protected:
     void SetUp() override {
-        if (XvfbServer::executable().isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-        server.emplace(320, 240);
-        ASSERT_TRUE(server->running()) << "Xvfb did not start";
-        const QByteArray display = server->display().toLocal8Bit();
-
-        wm = xcb_connect(display.constData(), nullptr);
-        program = xcb_connect(display.constData(), nullptr);
-        ASSERT_EQ(xcb_connection_has_error(wm), 0);
+        PrivateX11Test::SetUp();
+        if (!ready()) return;
+        program = xcb_connect(display.toLocal8Bit().constData(), nullptr);
         ASSERT_EQ(xcb_connection_has_error(program), 0);
-        root = xcb_setup_roots_iterator(xcb_get_setup(wm)).data->root;
         netWmState = atom("_NET_WM_STATE");
         skipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
         above = atom("_NET_WM_STATE_ABOVE");
@@ -41,16 +33,7 @@ protected:
 
     void TearDown() override {
         if (program != nullptr) xcb_disconnect(program);
-        if (wm != nullptr) xcb_disconnect(wm);
-        server.reset();
-    }
-
-    xcb_atom_t atom(const char* name) {
-        auto* reply = xcb_intern_atom_reply(
-            wm, xcb_intern_atom(wm, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return a;
+        PrivateX11Test::TearDown();
     }
 
     xcb_window_t window() {
@@ -64,7 +47,7 @@ protected:
     std::vector<xcb_atom_t> states(xcb_window_t w) {
         std::vector<xcb_atom_t> atoms;
         auto* reply =
-            xcb_get_property_reply(wm, xcb_get_property(wm, 0, w, netWmState, XCB_ATOM_ATOM, 0, 64), nullptr);
+            xcb_get_property_reply(conn, xcb_get_property(conn, 0, w, netWmState, XCB_ATOM_ATOM, 0, 64), nullptr);
         if (reply != nullptr) {
             const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
             atoms.assign(data, data + xcb_get_property_value_length(reply) / 4);
@@ -76,10 +59,7 @@ protected:
     // Waits until the server has handled everything the connection sent.
     static void sync(xcb_connection_t* c) { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
 
-    std::optional<XvfbServer> server;
-    xcb_connection_t* wm = nullptr;
     xcb_connection_t* program = nullptr;
-    xcb_window_t root = XCB_WINDOW_NONE;
     xcb_atom_t netWmState = XCB_ATOM_NONE;
     xcb_atom_t skipTaskbar = XCB_ATOM_NONE;
     xcb_atom_t above = XCB_ATOM_NONE;
@@ -107,18 +87,18 @@ TEST_F(X11AppPresenceHintTest, AnUnmappedWindowCarriesTheStateInItsPropertyBesid
 
 TEST_F(X11AppPresenceHintTest, AMappedWindowAsksTheWindowManager) {
     const std::uint32_t redirect = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-    xcb_change_window_attributes(wm, root, XCB_CW_EVENT_MASK, &redirect);
-    sync(wm);
+    xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &redirect);
+    sync(conn);
     const xcb_window_t w = window();
     X11TaskbarHint hint(program, root);
 
     hint.setSkipTaskbar(w, true, true);
     hint.setSkipTaskbar(w, false, true);
     sync(program);
-    sync(wm);  // everything the server sent before this reply is now queued here
+    sync(conn);  // everything the server sent before this reply is now queued here
 
     std::vector<std::vector<std::uint32_t>> requests;
-    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(wm)) {
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(conn)) {
         if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
             const auto* message = reinterpret_cast<xcb_client_message_event_t*>(event);
             EXPECT_EQ(message->window, w);

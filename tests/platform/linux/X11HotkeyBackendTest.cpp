@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "platform/linux/X11HotkeyBackend.h"
+#include "support/PrivateX11Test.h"
 #include "support/PumpUntil.h"
 #include "support/XcbTestKeys.h"
-#include "support/XvfbServer.h"
 
 namespace nuvora::testing {
 namespace {
@@ -27,17 +27,11 @@ constexpr auto kControlAlt = HotkeyModifiers::control | HotkeyModifiers::alt;
 
 // A private X server; the test's own client types with XTest and plays the
 // other application that may hold a combination first.
-class X11HotkeyBackendTest : public ::testing::Test {
+class X11HotkeyBackendTest : public PrivateX11Test {
 protected:
     void SetUp() override {
-        if (XvfbServer::executable().isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-        server.emplace(320, 240);
-        ASSERT_TRUE(server->running()) << "Xvfb did not start";
-        display = server->display();
-
-        conn = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-        ASSERT_EQ(xcb_connection_has_error(conn), 0);
-        root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
+        PrivateX11Test::SetUp();
+        if (!ready()) return;
         symbols = xcb_key_symbols_alloc(conn);
         control = keycode(XK_Control_L);
         alt = keycode(XK_Alt_L);
@@ -48,8 +42,7 @@ protected:
     void TearDown() override {
         backend.reset();
         if (symbols != nullptr) xcb_key_symbols_free(symbols);
-        if (conn != nullptr) xcb_disconnect(conn);
-        server.reset();
+        PrivateX11Test::TearDown();
     }
 
     X11HotkeyBackend& makeBackend() {
@@ -93,10 +86,6 @@ protected:
         return mask;
     }
 
-    std::optional<XvfbServer> server;
-    QString display;
-    xcb_connection_t* conn = nullptr;
-    xcb_window_t root = XCB_WINDOW_NONE;
     xcb_key_symbols_t* symbols = nullptr;
     xcb_keycode_t control = 0;
     xcb_keycode_t alt = 0;
