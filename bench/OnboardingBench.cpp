@@ -2,12 +2,12 @@
 // ratio 2. `--sheet FILE` writes one PNG of the splash at several moments and
 // of every step in both languages and both appearances, for review by eye.
 #include <QApplication>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
+#include "PictureSheet.h"
 #include "onboarding/OnboardingView.h"
 #include "support/IslandViewModelFixture.h"
 #include "ui/Render.h"
@@ -62,20 +62,7 @@ bool writeSheet(const QString& file) {
             }
         }
     }
-    const int columns = 4;
-    const QSize tile = OnboardingView::kSize / 2;
-    const int rows = (static_cast<int>(tiles.size()) + columns - 1) / columns;
-    QImage sheet(tile.width() * columns, tile.height() * rows, QImage::Format_ARGB32_Premultiplied);
-    sheet.fill(Qt::black);
-    QPainter p(&sheet);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        const int c = static_cast<int>(i) % columns;
-        const int r = static_cast<int>(i) / columns;
-        p.drawImage(QRect(QPoint(c * tile.width(), r * tile.height()), tile), tiles[i]);
-    }
-    p.end();
-    return sheet.save(file);
+    return bench::pictureSheet(tiles, OnboardingView::kSize / 2, 4).save(file);
 }
 
 void BM_GreetingFrame(benchmark::State& state) {

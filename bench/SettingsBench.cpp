@@ -2,12 +2,12 @@
 // appearances and languages, for review by eye; otherwise times one paint of
 // the window at device pixel ratio 2.
 #include <QApplication>
-#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
+#include "PictureSheet.h"
 #include "settings/SettingsView.h"
 #include "support/FakeMediaKeySource.h"
 #include "support/IslandViewModelFixture.h"
@@ -61,17 +61,7 @@ bool writeSheet(const QString& file) {
             }
         }
     }
-    const QSize tile = SettingsView::kSize;
-    const int columns = static_cast<int>(kSettingsTabs.size());
-    QImage sheet(tile.width() * columns, tile.height() * 4, QImage::Format_ARGB32_Premultiplied);
-    sheet.fill(Qt::black);
-    QPainter p(&sheet);
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        const int n = static_cast<int>(i);
-        p.drawImage(QPoint((n % columns) * tile.width(), (n / columns) * tile.height()), tiles[i]);
-    }
-    p.end();
-    return sheet.save(file);
+    return bench::pictureSheet(tiles, SettingsView::kSize, static_cast<int>(kSettingsTabs.size())).save(file);
 }
 
 void BM_SettingsWindowPaint(benchmark::State& state) {
