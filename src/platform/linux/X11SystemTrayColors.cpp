@@ -1,5 +1,6 @@
 #include "platform/linux/X11SystemTrayColors.h"
 #include "platform/linux/XcbDisplay.h"
+#include "platform/linux/XcbProperty.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -7,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <functional>
+#include <vector>
 
 namespace nuvora {
 
@@ -58,10 +60,9 @@ private:
     // and blue from 0 to 65535; the first is the one icons are drawn in.
     std::optional<QColor> read() const {
         if (owner_ == XCB_WINDOW_NONE || colors_ == XCB_ATOM_NONE) return std::nullopt;
-        XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            conn_, xcb_get_property(conn_, 0, owner_, colors_, XCB_ATOM_CARDINAL, 0, 12), nullptr));
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 12) return std::nullopt;
-        const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+        const auto property = readProperty(conn_, owner_, colors_, XCB_ATOM_CARDINAL, 12);
+        const std::vector<std::uint32_t> v = property ? property->values32() : std::vector<std::uint32_t>{};
+        if (v.size() < 3) return std::nullopt;
         const auto channel = [](std::uint32_t c) { return static_cast<quint16>(c > 0xffff ? 0xffff : c); };
         return QColor(QRgba64::fromRgba64(channel(v[0]), channel(v[1]), channel(v[2]), 0xffff));
     }

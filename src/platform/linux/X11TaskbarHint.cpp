@@ -1,5 +1,6 @@
 #include "platform/linux/X11TaskbarHint.h"
 #include "platform/linux/XcbDisplay.h"
+#include "platform/linux/XcbProperty.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,15 +11,8 @@ namespace nuvora {
 namespace {
 
 std::vector<xcb_atom_t> readStates(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
-    std::vector<xcb_atom_t> atoms;
-    XcbPtr<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
-    if (!reply) return atoms;
-    if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-        const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-        atoms.assign(data, data + xcb_get_property_value_length(reply.get()) / 4);
-    }
-    return atoms;
+    const auto states = readProperty(c, window, property, XCB_ATOM_ATOM, 1024);
+    return states ? states->values32() : std::vector<xcb_atom_t>{};
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QList>
 
 #include "platform/linux/XcbDisplay.h"
+#include "platform/linux/XcbProperty.h"
 
 namespace nuvora {
 
@@ -15,14 +16,8 @@ struct X11WindowList::Connection {
     ~Connection() { xcb_disconnect(display.connection); }
 
     QByteArray property(xcb_window_t window, xcb_atom_t atom) const {
-        if (atom == XCB_ATOM_NONE) return {};
-        xcb_connection_t* c = display.connection;
-        XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            c, xcb_get_property(c, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 16384), nullptr));
-        if (!reply) return {};
-        const int length = xcb_get_property_value_length(reply.get());
-        if (length <= 0) return {};
-        return {static_cast<const char*>(xcb_get_property_value(reply.get())), length};
+        const auto p = readProperty(display.connection, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 16384);
+        return p ? p->data : QByteArray();
     }
 };
 
