@@ -151,6 +151,42 @@ void BM_MorphFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MorphFrame)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
+// One volume readout's whole life through the hosting view, as a volume key
+// makes it: it opens, breathes, closes, and the island settles; each change
+// the container asks for is painted, in virtual time at the frames' own pace.
+// The time is per readout; "frames" counts the paints. Ratio 1 is the
+// private desktop of the probes, 2 the rest of this bench.
+void BM_VolumeReadout(benchmark::State& state) {
+    const double ratio = static_cast<double>(state.range(0));
+    HostedScene s;
+    s.f.advance(2);
+    QImage image(QSize(int(780 * ratio), int(340 * ratio)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    int frames = 0;
+    float volume = 0.3f;
+    for (auto _ : state) {
+        volume = volume >= 0.9f ? 0.3f : volume + 0.05f;
+        s.f.vm->showHUD(HUDAlert::volume(volume, false));
+        for (int tick = 0; tick < 4 * 240; ++tick) {
+            const int before = s.changes;
+            s.f.scheduler.advanceSeconds(1.0 / 240);
+            if (s.changes == before) continue;
+            ++frames;
+            const QRect area = s.host.paintedArea().united(s.host.laidOutArea());
+            {
+                QPainter clear(&image);
+                clear.setCompositionMode(QPainter::CompositionMode_Source);
+                clear.fillRect(area, Qt::transparent);
+            }
+            s.host.render(&image, QPoint(), QRegion(area), QWidget::RenderFlags());
+        }
+    }
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kAvgIterations);
+    state.SetLabel(ratio == 1 ? "ratio 1" : "ratio 2");
+}
+BENCHMARK(BM_VolumeReadout)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // Cutting the window: "scan" reads every pixel of the painted panel, as once
 // at every frame; "outlines" turns the laid-out outlines into pixels, as now
 // whenever the outline changes.

@@ -49,6 +49,17 @@ QRectF childrenInk(const LaidOutNode& n) {
 
 QRectF grown(const QRectF& r, double by) { return r.isNull() ? r : r.adjusted(-by, -by, by, by); }
 
+// How far a stroke's pen reaches beyond its path: a mitred corner as far as
+// the miter limit lets it (in line widths from the corner: the spike of a
+// sharp corner), else the width.
+double strokeReach(const std::optional<StrokeStyle>& stroke) {
+    if (!stroke) return 0;
+    const double width = std::isfinite(stroke->lineWidth) ? std::max(0.0, stroke->lineWidth) : 1;
+    if (stroke->join != LineJoin::miter) return width;
+    const double limit = std::isfinite(stroke->miterLimit) ? std::max(1.0, stroke->miterLimit) : 10;
+    return width * limit;
+}
+
 QRectF ownInk(const LaidOutNode& n) {
     switch (n.kind) {
         case NodeKind::empty:
@@ -61,7 +72,7 @@ QRectF ownInk(const LaidOutNode& n) {
         case NodeKind::shape: {
             const auto& s = static_cast<const ShapeNode&>(*n.source);
             const QRectF box = s.pathIn(n.frame).boundingRect() | n.frame;
-            return grown(box, (s.stroke ? s.stroke->lineWidth : 0) + 1);
+            return grown(box, strokeReach(s.stroke) + 1);
         }
         case NodeKind::scroll: return n.frame;
         case NodeKind::clip: {

@@ -26,10 +26,11 @@ double AmbientRimGlowView::breathePhase(double seconds) {
 ui::View AmbientRimGlowView::body() const {
     using namespace ui;
     const Shape outline = outlineShape(shape);
-    // The breath fades the blurred stroke as a whole, so its blur is made once.
+    // The breath fades each stroke as a whole, so each is drawn once and
+    // only faded while it breathes.
     return ZStack({
                outline.stroke(color, 1.8).blur(2.6).opacity(0.22 + 0.22 * breathe),
-               outline.stroke(color.withOpacity(color.opacity * (0.42 + 0.36 * breathe)), 0.85),
+               outline.stroke(color, 0.85).drawingGroup().opacity(0.42 + 0.36 * breathe),
            })
         .opacity(isActive ? 1 : 0)
         .allowsHitTesting(false)
