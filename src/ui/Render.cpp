@@ -49,15 +49,68 @@ QRectF childrenInk(const LaidOutNode& n) {
 
 QRectF grown(const QRectF& r, double by) { return r.isNull() ? r : r.adjusted(-by, -by, by, by); }
 
-// How far a stroke's pen reaches beyond its path: a mitred corner as far as
-// the miter limit lets it (in line widths from the corner: the spike of a
-// sharp corner), else the width.
-double strokeReach(const std::optional<StrokeStyle>& stroke) {
-    if (!stroke) return 0;
-    const double width = std::isfinite(stroke->lineWidth) ? std::max(0.0, stroke->lineWidth) : 1;
-    if (stroke->join != LineJoin::miter) return width;
-    const double limit = std::isfinite(stroke->miterLimit) ? std::max(1.0, stroke->miterLimit) : 10;
-    return width * limit;
+// Where a stroke of path reaches: the path's box grown by the width, and at
+// each corner of a mitred stroke the miter's tip, which Qt lets reach up to
+// the miter limit (in line widths) from the corner: a corner that turns back
+// on itself, as where an outline closes along its own edge, grows a spike.
+QRectF strokeInk(const QPainterPath& path, const StrokeStyle& style) {
+    const double w = std::isfinite(style.lineWidth) ? std::max(0.0, style.lineWidth) : 1;
+    QRectF box = grown(path.boundingRect(), w);
+    if (style.join != LineJoin::miter || w <= 0) return box;
+    const double limit = w * (std::isfinite(style.miterLimit) ? std::max(1.0, style.miterLimit) : 10);
+    auto unit = [](const QPointF& v) {
+        const double length = std::hypot(v.x(), v.y());
+        return length > 1e-9 ? std::optional<QPointF>(v / length) : std::nullopt;
+    };
+    auto corner = [&](const QPointF& at, const std::optional<QPointF>& in, const std::optional<QPointF>& out) {
+        if (!in || !out) return;
+        const double turn = QPointF::dotProduct(*in, *out);
+        if (turn > 1 - 1e-9) return;  // straight on
+        const double half = std::sqrt((1 + turn) / 2);  // cosine of half the turn
+        const double reach = half * limit > w / 2 ? w / 2 / half : limit;
+        const QPointF tip = unit(*in - *out).value_or(*in) * reach;
+        const QPointF side(-tip.y() / reach * w / 2, tip.x() / reach * w / 2);
+        box |= QRectF(at + tip - side, at + tip + side).normalized();
+    };
+    QPointF first, previous;
+    std::optional<QPointF> firstDirection, lastDirection;
+    auto endSubpath = [&] {
+        if (firstDirection && previous == first) corner(first, lastDirection, firstDirection);
+    };
+    const int count = path.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QPointF point(e.x, e.y);
+        if (e.type == QPainterPath::MoveToElement) {
+            endSubpath();
+            first = previous = point;
+            firstDirection = lastDirection = std::nullopt;
+            continue;
+        }
+        std::optional<QPointF> start, end;
+        QPointF to = point;
+        if (e.type == QPainterPath::CurveToElement && i + 2 < count) {
+            const QPointF c1 = point;
+            const QPointF c2(path.elementAt(i + 1).x, path.elementAt(i + 1).y);
+            to = QPointF(path.elementAt(i + 2).x, path.elementAt(i + 2).y);
+            i += 2;
+            start = unit(c1 - previous);
+            if (!start) start = unit(c2 - previous);
+            if (!start) start = unit(to - previous);
+            end = unit(to - c2);
+            if (!end) end = unit(to - c1);
+            if (!end) end = unit(to - previous);
+        } else {
+            start = end = unit(to - previous);
+        }
+        if (!start) continue;
+        corner(previous, lastDirection, start);
+        if (!firstDirection) firstDirection = start;
+        lastDirection = end;
+        previous = to;
+    }
+    endSubpath();
+    return box;
 }
 
 QRectF ownInk(const LaidOutNode& n) {
@@ -71,8 +124,9 @@ QRectF ownInk(const LaidOutNode& n) {
         case NodeKind::custom: return grown(n.frame, kGlyphOverhang);
         case NodeKind::shape: {
             const auto& s = static_cast<const ShapeNode&>(*n.source);
-            const QRectF box = s.pathIn(n.frame).boundingRect() | n.frame;
-            return grown(box, strokeReach(s.stroke) + 1);
+            const QPainterPath path = s.pathIn(n.frame);
+            const QRectF box = s.stroke ? strokeInk(path, *s.stroke) : path.boundingRect();
+            return grown(box | n.frame, 1);
         }
         case NodeKind::scroll: return n.frame;
         case NodeKind::clip: {

@@ -401,5 +401,56 @@ TEST(Render, LargeImageIsScaledDownSmoothly) {
     for (double x : {5.0, 20.0, 33.0}) EXPECT_NEAR(at(image, x, 20).red(), 128, 24) << x;
 }
 
+// Repaints, drawing groups and blurs are cut to the ink bounds, so whatever a
+// stroke paints must lie inside them: a corner that turns back on itself (an
+// outline closing along its own top edge, like the island's) grows a miter
+// spike far beyond the path's box.
+TEST(Render, AStrokePaintsOnlyInsideItsInkBounds) {
+    const auto closedAlongItsEdge = [](const QRectF& r) {
+        QPainterPath path;
+        path.moveTo(r.topLeft());
+        path.quadTo(QPointF(r.left() + 8, r.top()), QPointF(r.left() + 8, r.top() + 8));
+        path.lineTo(r.left() + 8, r.bottom());
+        path.lineTo(r.right() - 8, r.bottom());
+        path.lineTo(r.right() - 8, r.top() + 8);
+        path.quadTo(QPointF(r.right() - 8, r.top()), r.topRight());
+        path.closeSubpath();
+        return path;
+    };
+    const auto sharpTurn = [](const QRectF& r) {
+        QPainterPath path;
+        path.moveTo(r.bottomLeft());
+        path.lineTo(r.center().x(), r.top());
+        path.lineTo(r.bottomRight());
+        return path;
+    };
+    struct Case {
+        const char* name;
+        Shape::PathFunction path;
+        StrokeStyle style;
+    };
+    const std::vector<Case> cases = {
+        {"closed along its edge, mitred", closedAlongItsEdge, StrokeStyle{.lineWidth = 2}},
+        {"closed along its edge, round", closedAlongItsEdge, StrokeStyle{.lineWidth = 2, .join = LineJoin::round}},
+        {"sharp turn, mitred", sharpTurn, StrokeStyle{.lineWidth = 3, .miterLimit = 4}},
+    };
+    for (const Case& c : cases) {
+        const LayoutResult laidOut =
+            layout(Shape::custom(c.path, 1).stroke(kRed, c.style).frame(60, 30).padding(40), {140, 110});
+        const QRectF ink = inkBounds(laidOut.root);
+        const QImage image = renderToImage(laidOut, 2);
+        int outside = 0;
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) == 0) continue;
+                ++painted;
+                if (!ink.contains(QPointF(x + 0.5, y + 0.5) / 2)) ++outside;
+            }
+        EXPECT_GT(painted, 0) << c.name;
+        EXPECT_EQ(outside, 0) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace nuvora::ui
