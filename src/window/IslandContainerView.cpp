@@ -44,6 +44,11 @@ namespace {
 
 constexpr double kFrameInterval = 1.0 / 60.0;
 constexpr double kGlowFrameInterval = 1.0 / kAssistantGlowFrameRate;
+// Frames wait until a spring has moved this far (points), or a share (a
+// scale, a presence) this far times kShareToPoints: about a tenth of a
+// point across the island.
+constexpr double kVisibleMotion = 0.1;
+constexpr double kShareToPoints = 300;
 const QString kBodyId = QStringLiteral("island-body");
 const QString kIslandAction = QStringLiteral("island");
 
@@ -524,7 +529,10 @@ void IslandContainerView::step() {
         if (!item.wanted && item.presence.isSettled()) item.last.reset();
     }
     if (outgoing_ && IslandBlurMorph::isRemovalDone(toSeconds(now - outgoingSince_))) outgoing_.reset();
-    needsDisplay.notify();
+    if (frameShows(wasAnimating, now)) {
+        drawn_ = DrawnFrame{springValues(), now};
+        needsDisplay.notify();
+    }
     inFrame_ = false;
     if (wasAnimating != isAnimating()) {
         frames_.cancel();
@@ -533,6 +541,43 @@ void IslandContainerView::step() {
         const bool glowing = ambientRimColor().has_value() || isAssistantGlowing();
         if (!glowing) frames_.cancel();
     }
+}
+
+// The springs' values, lengths in points and the rest as shares (scales,
+// presences), for the frame pacing below.
+std::vector<double> IslandContainerView::springValues() const {
+    std::vector<double> v;
+    for (double x : size_.value()) v.push_back(x);
+    for (double x : radii_.value()) v.push_back(x);
+    for (double x : scale_.value()) v.push_back(x * kShareToPoints);
+    v.push_back(artworkPlay_.value() * kShareToPoints);
+    v.push_back(downloadArc_.value() * kShareToPoints);
+    v.push_back(aura_.value(clock_.monotonic()) * kShareToPoints);
+    for (const SideItem& item : side_) v.push_back(item.presence.value() * kShareToPoints);
+    return v;
+}
+
+// A frame is drawn when something in it moves visibly: a timed animation
+// runs (the blur morph, the readout's and the panel's motion), the glow is
+// due its next breath, the springs have come to rest (their exact end), or a
+// spring moved by more than kVisibleMotion since the frame drawn last. The
+// slow tail of a spring, a few hundredths of a point a frame, waits until it
+// adds up.
+bool IslandContainerView::frameShows(bool wasAnimating, Duration now) const {
+    if (!drawn_) return true;
+    if (wasAnimating && !isAnimating()) return true;
+    const double t = toSeconds(now);
+    if (outgoing_ || !IslandBlurMorph::isInsertionDone(t - toSeconds(incomingSince_))) return true;
+    if (hudMotion_.isAnimating(now) || panelMotion_.isAnimating()) return true;
+    const bool glowing = ambientRimColor().has_value() || isAssistantGlowing();
+    // A frame's worth of slack, so a glow at 30 a second is not paced down to 20.
+    if (glowing && toSeconds(now - drawn_->at) >= kGlowFrameInterval - kFrameInterval / 2) return true;
+    const std::vector<double> values = springValues();
+    if (values.size() != drawn_->springs.size()) return true;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!(std::abs(values[i] - drawn_->springs[i]) < kVisibleMotion)) return true;
+    }
+    return false;
 }
 
 // MARK: - Views
@@ -766,6 +811,7 @@ std::optional<QString> IslandContainerView::outgoingIdentity() const {
 
 QRectF IslandContainerView::layOut(const QSizeF& size) {
     layout(size);
+    drawn_ = DrawnFrame{springValues(), clock_.monotonic()};
     laidOutForPaint_ = true;
     return ui::inkBounds(lastLayout_.root);
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "base/Lifetime.h"
 #include "base/Signal.h"
@@ -129,6 +130,8 @@ private:
     void retarget();
     void startFrames();
     void step();
+    std::vector<double> springValues() const;
+    bool frameShows(bool wasAnimating, Duration now) const;
     // Running times in the compact strip redraw once a second, only while shown.
     void updateSecondTicks();
     bool isMediaStripShown() const;
@@ -201,6 +204,12 @@ private:
     Duration shownSince_{};
 
     Duration lastStep_{};
+    // The springs as last drawn, and when: frames that would not show are skipped.
+    struct DrawnFrame {
+        std::vector<double> springs;
+        Duration at{};
+    };
+    std::optional<DrawnFrame> drawn_;
     TaskSlot frames_;
     TaskSlot secondTicks_;
     bool inFrame_ = false;

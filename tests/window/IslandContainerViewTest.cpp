@@ -418,6 +418,50 @@ TEST_F(IslandContainerViewTest, FramesStopWhenNothingMoves) {
     EXPECT_EQ(repaints, before);
 }
 
+// A spring's slow tail moves a few hundredths of a point a frame: such a
+// frame is not drawn until the motion adds up to something visible, and the
+// resting shape is always drawn. A breathing glow still gets 30 frames a second.
+TEST_F(IslandContainerViewTest, FramesThatWouldNotShowAreSkipped) {
+    advance(26);
+    struct Drawn {
+        QSizeF size;
+        SpringMotion2::Values radii;
+    };
+    std::vector<Drawn> drawn;
+    Connection record = view->needsDisplay.connect(
+        [&] { drawn.push_back({view->currentSize(), view->currentShape().animatableData()}); });
+    const auto moved = [](const Drawn& a, const Drawn& b) {
+        return std::max({std::abs(a.size.width() - b.size.width()), std::abs(a.size.height() - b.size.height()),
+                         std::abs(a.radii[0] - b.radii[0]), std::abs(a.radii[1] - b.radii[1])});
+    };
+    vm->expand(A::timer);
+    int ticks = 0;
+    int unseen = 0;  // ticks whose motion waited, and by how much
+    double largestWait = 0;
+    while (view->isAnimating() && ticks < 600) {
+        const std::size_t before = drawn.size();
+        advance(1.0 / 60);
+        ++ticks;
+        if (drawn.size() > before) continue;
+        ++unseen;
+        ASSERT_FALSE(drawn.empty());
+        largestWait = std::max(largestWait, moved({view->currentSize(), view->currentShape().animatableData()}, drawn.back()));
+    }
+    ASSERT_FALSE(view->isAnimating());
+    EXPECT_GT(unseen, 0) << "the tail waits";
+    EXPECT_LT(largestWait, 0.1) << "no visible motion goes undrawn";
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().size, view->targetSize()) << "the resting shape is drawn";
+
+    vm->showHUD(HUDAlert::volume(0.4f, false), 10);
+    advance(1.5);
+    ASSERT_FALSE(view->isAnimating());
+    ASSERT_TRUE(view->ambientRimColor().has_value());
+    const std::size_t before = drawn.size();
+    for (int i = 0; i < 60; ++i) advance(1.0 / 60);
+    EXPECT_NEAR(static_cast<double>(drawn.size() - before), 30, 1) << "the rim breathes at 30 frames a second";
+}
+
 std::vector<double> barHeightsIn(const ui::LayoutResult& layout) {
     std::vector<double> heights;
     const ui::LaidOutNode* row = layout.findId(QStringLiteral("level-bars"));
