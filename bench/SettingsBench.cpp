@@ -5,9 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-
 #include "PictureSheet.h"
+#include "SheetOrBenchmarks.h"
 #include "settings/SettingsView.h"
 #include "support/FakeMediaKeySource.h"
 #include "support/IslandViewModelFixture.h"
@@ -76,10 +75,5 @@ BENCHMARK(BM_SettingsWindowPaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--sheet") == 0) return writeSheet(QString::fromLocal8Bit(argv[i + 1])) ? 0 : 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return bench::sheetOrBenchmarks(argc, argv, &writeSheet);
 }
