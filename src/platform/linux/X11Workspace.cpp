@@ -413,8 +413,7 @@ private:
         return false;
     }
 
-    ApplicationIdentity::WindowNames namesOf(xcb_window_t window, xcb_window_t* transientFor,
-                                             std::uint32_t* processID = nullptr) const {
+    ApplicationIdentity::WindowNames namesOf(xcb_window_t window, xcb_window_t* transientFor) const {
         // One round trip for all of them.
         const auto gtkCookie = request(window, gtkApplicationId_);
         const auto classCookie = request(window, XCB_ATOM_WM_CLASS);
@@ -432,10 +431,7 @@ private:
         const auto pid = take(conn_, pidCookie);
         const auto machine = take(conn_, machineCookie);
         if (pid && isLocal(machine)) {
-            if (auto value = pid->value32(); value && *value > 0) {
-                addProcessNames(*value, names);
-                if (processID != nullptr) *processID = *value;
-            }
+            if (auto value = pid->value32(); value && *value > 0) addProcessNames(*value, names);
         }
         const auto transient = take(conn_, transientCookie);
         if (transientFor != nullptr) {
