@@ -28,6 +28,8 @@ packages=(
   sound-theme-freedesktop
   # media players for the real-bus tests, and MPRIS seen from outside
   mpv mpv-mpris playerctl vlc-bin vlc-plugin-base
+  # a small window manager: the app switcher's client list and activation for real
+  matchbox-window-manager
 )
 
 if [ "$(id -u)" -eq 0 ]; then

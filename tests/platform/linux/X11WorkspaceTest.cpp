@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "platform/linux/X11Workspace.h"
 #include "support/FakeWorkspace.h"
 #include "support/PumpUntil.h"
+#include "support/X11TestClient.h"
 #include "support/XvfbServer.h"
 
 namespace nuvora::testing {
@@ -360,6 +363,64 @@ TEST_F(X11WorkspaceTest, TheSwitcherListsTaskbarProcessesAndActivatesEveryWindow
         std::free(ev);
     }
     EXPECT_EQ(asked, (std::vector<xcb_window_t>{editorSecond, editor}));
+}
+
+// A real window manager on the private server keeps the client list of the
+// windows it manages and answers the activation request itself.
+TEST_F(X11WorkspaceTest, UnderARealWindowManagerTheChosenApplicationComesToTheFront) {
+    const QString manager = QStandardPaths::findExecutable(QStringLiteral("matchbox-window-manager"));
+    if (manager.isEmpty()) GTEST_SKIP() << "matchbox-window-manager is not installed";
+    QProcess wm;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    wm.setProcessEnvironment(env);
+    wm.setStandardOutputFile(QProcess::nullDevice());
+    wm.setStandardErrorFile(QProcess::nullDevice());
+    wm.start(manager, {QStringLiteral("-use_titlebar"), QStringLiteral("no")});
+    ASSERT_TRUE(wm.waitForStarted());
+    const auto rootWindows = [&](const char* name) {
+        std::vector<xcb_window_t> out;
+        auto* reply = xcb_get_property_reply(
+            conn, xcb_get_property(conn, 0, root, atom(name), XCB_ATOM_ANY, 0, 1024), nullptr);
+        if (reply != nullptr && reply->format == 32) {
+            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            out.assign(v, v + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return out;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !rootWindows("_NET_SUPPORTED").empty(); })) << "the manager did not start";
+
+    // Two programs' windows, named and numbered before they are mapped, as toolkits do.
+    const xcb_atom_t pid = atom("_NET_WM_PID");
+    const auto program = [&](const char* instance, const char* windowClass, std::uint32_t value) {
+        const xcb_window_t w = window();
+        setWmClass(w, instance, windowClass);
+        set32(w, pid, XCB_ATOM_CARDINAL, {value});
+        xcb_map_window(conn, w);
+        xcb_flush(conn);
+        return w;
+    };
+    const xcb_window_t editor = program("gedit", "Gedit", 601);
+    const xcb_window_t files = program("nautilus", "Nautilus", 602);
+    ASSERT_TRUE(waitUntil([&] { return rootWindows("_NET_CLIENT_LIST").size() == 2; }));
+
+    auto ws = workspace();
+    ASSERT_TRUE(waitUntil([&] { return ws.runningApplications().size() == 2; }));
+    const auto listed = ws.runningApplications();
+    EXPECT_EQ(listed[0].processID, 601);
+    EXPECT_EQ(listed[1].processID, 602);
+    for (const auto& [target, w] : {std::pair{601, editor}, std::pair{602, files}, std::pair{601, editor}}) {
+        SCOPED_TRACE(target);
+        ASSERT_TRUE(ws.activateApplication(target));
+        const auto active = [&] {
+            const auto v = rootWindows("_NET_ACTIVE_WINDOW");
+            return v.empty() ? xcb_window_t{XCB_WINDOW_NONE} : v.front();
+        };
+        EXPECT_TRUE(waitUntil([&] { return active() == w; })) << "active: " << active();
+    }
+    wm.terminate();
+    wm.waitForFinished();
 }
 
 TEST_F(X11WorkspaceTest, WithoutARunningWindowTheApplicationIsStartedFromItsDesktopFile) {
