@@ -126,7 +126,8 @@ void AppComposition::showIslandWindow() {
         IslandViewModel& vm = viewModel();
         islandRoot_ = std::make_unique<IslandContainerView>(
             vm, *spectrum_, *update_, scheduler_, clock_,
-            ExpandedPanelActions::Platform{platform_.workspace.get(), platform_.signaller.get(), &executor_});
+            ExpandedPanelActions::Platform{platform_.workspace.get(), platform_.signaller.get(), &executor_,
+                                           converter_.get()});
         islandRoot_->onOpenSettings = [this] { delegate_->openSettingsWindow(); };
         make(islandWindow_, IslandWindowController::Dependencies{vm, *settings_, *platform_.screens,
                                                                  *platform_.panelWindows, *platform_.globalClicks,

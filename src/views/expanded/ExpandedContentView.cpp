@@ -4,6 +4,8 @@
 
 #include "core/IslandViewModel.h"
 #include "model/AppSettings.h"
+#include "views/expanded/NuvoDropExpandedView.h"
+#include "views/expanded/NuvoPasteExpandedView.h"
 #include "views/expanded/NuvoSwitcherExpandedView.h"
 #include "views/expanded/ZazedOzudiCallExpandedView.h"
 #include "views/expanded/NuvoGlanceExpandedView.h"
@@ -65,8 +67,8 @@ ui::View ExpandedContentView::body() const {
         panel = ZazedOzudiDownloadExpandedView{viewModel, viewModel.download, frame}.body();
         break;
     case ActiveLiveActivity::appSwitcher: panel = NuvoSwitcherExpandedView{viewModel, frame}.body(); break;
-    case ActiveLiveActivity::clipboard:
-    case ActiveLiveActivity::dropShelf: panel = placeholder(activity); break;
+    case ActiveLiveActivity::clipboard: panel = NuvoPasteExpandedView{viewModel, frame}.body(); break;
+    case ActiveLiveActivity::dropShelf: panel = NuvoDropExpandedView{viewModel, frame}.body(); break;
     case ActiveLiveActivity::glance: panel = NuvoGlanceExpandedView{viewModel, viewModel.weather, frame}.body(); break;
     case ActiveLiveActivity::sports: panel = ZazedOzudiSportsExpandedView{viewModel}.body(); break;
     case ActiveLiveActivity::flight: panel = ZazedOzudiFlightExpandedView{viewModel, frame}.body(); break;

@@ -12,7 +12,9 @@
 #include "services/TimerService.h"
 #include "system/PrivacyActivityMonitor.h"
 #include "views/expanded/ExpandedPanelMotion.h"
+#include "views/expanded/NuvoDropExpandedView.h"
 #include "views/expanded/NuvoGlanceExpandedView.h"
+#include "views/expanded/NuvoPasteExpandedView.h"
 #include "views/expanded/NuvoSwitcherExpandedView.h"
 #include "views/expanded/ZazedOzudiCallExpandedView.h"
 #include "views/expanded/ZazedOzudiDownloadExpandedView.h"
@@ -34,6 +36,9 @@ ExpandedPanelActions::ExpandedPanelActions(IslandViewModel& viewModel, Scheduler
 
 bool ExpandedPanelActions::perform(const QString& action) {
     auto& vm = viewModel_;
+    if (NuvoPasteExpandedView::perform(vm, action) || NuvoDropExpandedView::perform(vm, platform_.converter, action)) {
+        return true;
+    }
     if (const auto pid = NuvoSwitcherExpandedView::activatedProcess(action)) {
         switchTo(*pid);
     } else if (action == Media::kArtworkAction) {

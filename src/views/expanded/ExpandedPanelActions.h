@@ -7,6 +7,7 @@
 namespace nuvora {
 
 class Executor;
+class FileDropConverter;
 class ExpandedPanelMotion;
 class IslandViewModel;
 class ProcessSignaller;
@@ -24,6 +25,7 @@ public:
         Workspace* workspace = nullptr;          // running apps to bring forward when a call ends
         ProcessSignaller* signaller = nullptr;   // stops the screen recorders
         Executor* executor = nullptr;            // where the recorders are looked up and signalled
+        FileDropConverter* converter = nullptr;  // converts and previews the shelf's files
     };
 
     ExpandedPanelActions(IslandViewModel& viewModel, Scheduler& scheduler, ExpandedPanelMotion& motion,
