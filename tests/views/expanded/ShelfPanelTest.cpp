@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "services/FileDropConverter.h"
+#include "support/ExpandedPanelFixture.h"
+#include "support/FakeFilePreviewer.h"
+#include "views/expanded/NuvoDropExpandedView.h"
+
+namespace nuvora::testing {
+namespace {
+
+using Drop = NuvoDropExpandedView;
+using ui::LaidOutNode;
+
+// The shelf's files are real files in a folder of the test's own, converted
+// for real; the previewer, the file manager and nearby sending are fakes.
+struct ShelfPanelTest : ExpandedPanelFixture {
+    QTemporaryDir folder;
+    FakeFilePreviewer previewer;
+    FileDropConverter converter{previewer};
+    ExpandedPanelActions shelfActions{*f.vm, f.scheduler, motion, {&f.workspace, &signaller, &f.executor, &converter}};
+
+    QUrl image(const QString& name) {
+        QImage picture(8, 6, QImage::Format_ARGB32);
+        picture.fill(Qt::blue);
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(picture.save(path));
+        return QUrl::fromLocalFile(path);
+    }
+    QUrl text(const QString& name) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Notes for the shelf.\n");
+        return QUrl::fromLocalFile(file.fileName());
+    }
+    const ShelfFileItem& item(std::size_t index) const { return f.shelf.items.get().at(index); }
+    const HUDAlert::Notification* notice() const {
+        const HUDAlert* alert = f.presentation().alert();
+        return alert ? alert->as<HUDAlert::Notification>() : nullptr;
+    }
+    QStringList filesInFolder() const { return QDir(folder.path()).entryList(QDir::Files, QDir::Name); }
+};
+
+TEST_F(ShelfPanelTest, AnEmptyShelfInvitesADropAndOffersNoActions) {
+    const auto laid = open(ActiveLiveActivity::dropShelf);
+    const LaidOutNode* tray = laid.findSymbol(QStringLiteral("tray.and.arrow.down.fill"));
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(tray->color, systemColor(SystemColor::indigo));
+    EXPECT_EQ(tray->font.size, 22);
+    EXPECT_NE(laid.findText(QStringLiteral("Drop Files to Hold, AirDrop or Convert")), nullptr);
+    EXPECT_NE(laid.findText(QStringLiteral("Images & text convert natively to PDF, PNG, or JPEG")), nullptr);
+    for (const QString& action : {Drop::kPdfAction, Drop::kPngAction, Drop::kAirDropAction, Drop::kClearAction}) {
+        EXPECT_EQ(laid.findAction(action), nullptr) << action.toStdString();
+    }
+    EXPECT_EQ(laid.findId(Drop::kTilesID), nullptr);
+}
+
+TEST_F(ShelfPanelTest, TilesFollowTheShelfWithTheirIconBadgeAndName) {
+    f.shelf.add({image(QStringLiteral("photo.png"))});
+    f.shelf.add({text(QStringLiteral("a-very-long-file-name-that-will-not-fit.txt"))});
+    const auto laid = open(ActiveLiveActivity::dropShelf);
+    ASSERT_NE(laid.findId(Drop::kTilesID), nullptr);
+    const struct {
+        std::size_t index;
+        bool cut;
+    } cases[] = {{0, true}, {1, false}};
+    double lastLeft = -1;
+    for (const auto& c : cases) {
+        const ShelfFileItem& it = item(c.index);
+        const LaidOutNode* tile = laid.findId(it.id.toString(QUuid::WithoutBraces));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_GT(tile->frame.left(), lastLeft) << "shelf order, newest first";
+        lastLeft = tile->frame.left();
+        const LaidOutNode* icon = laid.findAction(Drop::previewAction(it.id));
+        const LaidOutNode* badge = laid.findAction(Drop::removeAction(it.id));
+        ASSERT_NE(icon, nullptr);
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(icon->frame.size(), QSizeF(34, 34));
+        // The badge sits on the icon's top-trailing corner, 4 right and 4 up.
+        EXPECT_NEAR(badge->frame.right(), icon->frame.right() + 4, 1e-6);
+        EXPECT_NEAR(badge->frame.top(), icon->frame.top() - 4, 1e-6);
+        EXPECT_EQ(laid.nodeAt(badge->frame.center())->action, Drop::removeAction(it.id)) << "the badge is on top";
+        const LaidOutNode* symbol = badge->findSymbol(QStringLiteral("xmark.circle.fill"));
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->color, Color::white(0.8));
+        EXPECT_NE(badge->find([](const LaidOutNode& n) { return n.color == Color::black(); }), nullptr)
+            << "the second tone is black";
+        const LaidOutNode* name = laid.findText(it.name());
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->lineCount, 1);
+        EXPECT_EQ(name->truncated, c.cut) << it.name().toStdString();
+        EXPECT_LE(name->frame.width(), 60 + 1e-6);
+        EXPECT_GE(icon->frame.top() - 6, tile->frame.top() - 1e-6);
+    }
+    // The pills in order, then Clear; no JPEG.
+    const struct {
+        QString action;
+        const char* symbol;
+        const char* title;
+        SystemColor tint;
+    } pills[] = {{Drop::kPdfAction, "doc.richtext.fill", "To PDF", SystemColor::red},
+                 {Drop::kPngAction, "photo.fill", "To PNG", SystemColor::cyan},
+                 {Drop::kAirDropAction, "airplayaudio", "AirDrop", SystemColor::blue}};
+    double left = -1;
+    for (const auto& p : pills) {
+        const LaidOutNode* pill = laid.findAction(p.action);
+        ASSERT_NE(pill, nullptr) << p.title;
+        EXPECT_GT(pill->frame.left(), left);
+        left = pill->frame.left();
+        EXPECT_NE(pill->findSymbol(QLatin1String(p.symbol)), nullptr) << p.title;
+        EXPECT_NE(pill->findText(QLatin1String(p.title)), nullptr) << p.title;
+        EXPECT_NE(pill->find([&](const LaidOutNode& n) {
+            return n.kind == ui::NodeKind::shape && n.color == systemColor(p.tint).withOpacity(0.75);
+        }),
+                  nullptr)
+            << p.title;
+    }
+    const LaidOutNode* clear = laid.findAction(Drop::kClearAction);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_GT(clear->frame.left(), left);
+    EXPECT_FALSE(laid.texts().contains(QStringLiteral("To JPEG")));
+}
+
+TEST_F(ShelfPanelTest, ToPDFConvertsEveryFileRevealsTheNewestsThenClosesAndTellsTheName) {
+    f.shelf.add({image(QStringLiteral("photo.png"))});
+    f.shelf.add({text(QStringLiteral("notes.txt"))});
+    open(ActiveLiveActivity::dropShelf);
+    const int haptics = f.hapticCount();
+    ASSERT_TRUE(shelfActions.perform(Drop::kPdfAction));
+    EXPECT_EQ(f.hapticCount(), haptics + 1);
+    EXPECT_EQ(filesInFolder(), (QStringList{"notes.pdf", "notes.txt", "photo.pdf", "photo.png"}));
+    ASSERT_EQ(f.desktop.revealed.size(), 1);
+    EXPECT_EQ(f.desktop.revealed[0], (QList<QUrl>{QUrl::fromLocalFile(folder.filePath("notes.pdf"))}));
+    ASSERT_TRUE(f.presentation().isHud()) << "closed, then the notice";
+    const HUDAlert::Notification* shown = notice();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title, QStringLiteral("Converted to PDF"));
+    EXPECT_EQ(shown->subtitle, QStringLiteral("notes.pdf"));
+    EXPECT_EQ(shown->icon, QStringLiteral("checkmark.circle.fill"));
+    EXPECT_EQ(shown->color, systemColor(SystemColor::green));
+    EXPECT_EQ(f.shelf.items.get().size(), 2u) << "the shelf keeps its files";
+    f.advance(2.5);
+    EXPECT_TRUE(f.presentation().isHud());
+    f.advance(0.2);
+    EXPECT_FALSE(f.presentation().isHud());
+
+    // To PNG takes the image only; the new file never replaces the old one.
+    f.vm->expand(ActiveLiveActivity::dropShelf);
+    f.advance(0.5);
+    ASSERT_TRUE(shelfActions.perform(Drop::kPngAction));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("photo_1.png")));
+    EXPECT_EQ(f.desktop.revealed.back(), (QList<QUrl>{QUrl::fromLocalFile(folder.filePath("photo_1.png"))}));
+    const HUDAlert::Notification* png = notice();
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->title, QStringLiteral("Converted to PNG"));
+    EXPECT_EQ(png->subtitle, QStringLiteral("photo_1.png"));
+}
+
+TEST_F(ShelfPanelTest, ToPNGOnTextAloneWritesNothingAndThePanelStays) {
+    f.shelf.add({text(QStringLiteral("a.txt")), text(QStringLiteral("b.md"))});
+    open(ActiveLiveActivity::dropShelf);
+    const QStringList before = filesInFolder();
+    ASSERT_TRUE(shelfActions.perform(Drop::kPngAction));
+    EXPECT_EQ(filesInFolder(), before);
+    EXPECT_TRUE(f.desktop.revealed.isEmpty());
+    EXPECT_EQ(f.presentation(), IslandPresentationState::expanded(ActiveLiveActivity::dropShelf));
+    f.advance(1);
+    EXPECT_EQ(f.presentation(), IslandPresentationState::expanded(ActiveLiveActivity::dropShelf));
+}
+
+TEST_F(ShelfPanelTest, TheTileBadgeClearPreviewAndAirDropDoOnlyTheirPart) {
+    const QUrl a = text(QStringLiteral("a.txt"));
+    const QUrl b = image(QStringLiteral("b.png"));
+    const QUrl c = text(QStringLiteral("c.txt"));
+    f.shelf.add({a, b, c});  // shelf order c, b, a
+    open(ActiveLiveActivity::dropShelf);
+    const int haptics = f.hapticCount();
+    const auto expandedShelf = IslandPresentationState::expanded(ActiveLiveActivity::dropShelf);
+
+    // The badge of the middle tile takes only that file off.
+    ASSERT_TRUE(shelfActions.perform(Drop::removeAction(item(1).id)));
+    ASSERT_EQ(f.shelf.items.get().size(), 2u);
+    EXPECT_EQ(item(0).url, c);
+    EXPECT_EQ(item(1).url, a);
+    const auto laid = lay(ActiveLiveActivity::dropShelf);
+    EXPECT_EQ(laid.root.findAll([](const LaidOutNode& n) { return n.action.startsWith("shelf.remove:"); }).size(), 2u);
+
+    // The icon previews its file.
+    ASSERT_TRUE(shelfActions.perform(Drop::previewAction(item(1).id)));
+    EXPECT_EQ(previewer.previewed, (QList<QUrl>{a}));
+    EXPECT_EQ(Drop::dragFile(*f.vm, Drop::previewAction(item(1).id)), a) << "and a drag from it carries that file";
+    EXPECT_EQ(Drop::dragFile(*f.vm, Drop::kClearAction), std::nullopt);
+
+    // Nearby sending that cannot take the files: nothing happens.
+    ASSERT_TRUE(shelfActions.perform(Drop::kAirDropAction));
+    EXPECT_TRUE(f.sharing.sentNearby.isEmpty());
+    EXPECT_TRUE(f.sharing.pickers.isEmpty());
+    f.sharing.nearbyAvailable = true;
+    ASSERT_TRUE(shelfActions.perform(Drop::kAirDropAction));
+    EXPECT_EQ(f.sharing.sentNearby, (QList<QList<QUrl>>{{c, a}}));
+    EXPECT_EQ(f.hapticCount(), haptics);
+    EXPECT_EQ(f.presentation(), expandedShelf);
+
+    // Clear empties the shelf and closes the panel.
+    ASSERT_TRUE(shelfActions.perform(Drop::kClearAction));
+    EXPECT_TRUE(f.shelf.items.get().empty());
+    EXPECT_FALSE(f.presentation().isExpanded());
+    EXPECT_EQ(f.hapticCount(), haptics);
+}
+
+}  // namespace
+}  // namespace nuvora::testing
