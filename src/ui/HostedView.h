@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "base/Signal.h"
@@ -57,6 +59,16 @@ public:
     // Drag and drop of files and other data.
     virtual bool acceptsDrop(const QMimeData& /*data*/, const QPointF& /*position*/) { return false; }
     virtual void drop(const QMimeData& /*data*/, const QPointF& /*position*/) {}
+
+    // What a drag out of the view carries, and its picture under the pointer.
+    struct DragPayload {
+        std::unique_ptr<QMimeData> data;  // none: no drag
+        QImage image;                     // empty: the desktop's own drag cursor
+    };
+    // A press that moved past the drag distance, asked once per press: what
+    // it drags out. With data the press becomes that drag, and the view gets
+    // no release for it; without, it stays a press.
+    virtual DragPayload dragPayload(const QPointF& /*pressPosition*/) { return {}; }
 
     // Where the view takes clicks, in host coordinates, from its laid-out
     // frames with their margins; empty when the view does not say, and the

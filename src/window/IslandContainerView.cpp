@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLineF>
+#include <QMimeData>
 #include <QUrl>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "ui/Animation.h"
 #include "ui/Render.h"
 #include "views/expanded/ExpandedContentView.h"
+#include "views/expanded/NuvoDropExpandedView.h"
 #include "views/expanded/ZazedOzudiDownloadExpandedView.h"
 #include "views/expanded/ZazedOzudiMediaExpandedView.h"
 #include "views/hud/HUDContentView.h"
@@ -1110,6 +1112,21 @@ std::vector<MenuItem> IslandContainerView::contextMenu(const QPointF& position) 
                      }});
     items.push_back({QStringLiteral("Quit Nuvora Island Pro"), [] { QCoreApplication::quit(); }});
     return items;
+}
+
+// MARK: - Drag out
+
+HostedView::DragPayload IslandContainerView::dragPayload(const QPointF& pressPosition) {
+    if (!pressedPanelButton_ || lastLayout_.hitTest(pressPosition) != pressedPanelButton_) return {};
+    if (viewModel_.presentation.get() != IslandPresentationState::expanded(ActiveLiveActivity::dropShelf)) return {};
+    const std::optional<QUrl> file = NuvoDropExpandedView::dragFile(viewModel_, *pressedPanelButton_);
+    if (!file) return {};
+    // The press became the drag: its release previews nothing.
+    pressedPanelButton_.reset();
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({*file});
+    const int side = static_cast<int>(NuvoDropExpandedView::kIconSide);
+    return {std::move(data), ShelfFileItem(*file).icon().pixmap(side, side).toImage()};
 }
 
 // MARK: - Drops

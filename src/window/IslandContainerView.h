@@ -72,6 +72,8 @@ public:
     bool scrolled(const QPointF& position, const QPointF& delta) override;
     bool acceptsDrop(const QMimeData& data, const QPointF& position) override;
     void drop(const QMimeData& data, const QPointF& position) override;
+    // A press on a shelf tile's icon drags its file out.
+    DragPayload dragPayload(const QPointF& pressPosition) override;
 
     // The view as it stands at this moment, laid out in a panel of size.
     ui::LayoutResult layout(const QSizeF& size = kPanelSize);

@@ -1,12 +1,15 @@
 #include "window/PassthroughHostingView.h"
 
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QStyleHints>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -225,6 +228,7 @@ bool PassthroughHostingView::event(QEvent* event) {
 
 void PassthroughHostingView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
+    if (dragOut(at, event->buttons())) return;
     if (hitTest(at) || pressDelivered_) {
         pointerInside_ = true;
         rootView_.pointerMoved(at);
@@ -257,6 +261,8 @@ void PassthroughHostingView::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() == Qt::LeftButton) {
         pressDelivered_ = true;
+        pressAt_ = at;
+        dragAsked_ = false;
         rootView_.pointerPressed(at);
     } else if (event->button() == Qt::RightButton) {
         showContextMenu(at, event->globalPosition().toPoint());
@@ -274,6 +280,28 @@ void PassthroughHostingView::mouseReleaseEvent(QMouseEvent* event) {
     rootView_.pointerReleased(event->position());
     if (!hitTest(event->position())) pointerOutside();
     event->accept();
+}
+
+// The drag copies: what it carries stays where it is. Qt runs the drag to
+// its end here, release included.
+bool PassthroughHostingView::dragOut(const QPointF& position, Qt::MouseButtons buttons) {
+    if (!pressDelivered_ || dragAsked_ || !(buttons & Qt::LeftButton)) return false;
+    if ((position - pressAt_).manhattanLength() < QGuiApplication::styleHints()->startDragDistance()) return false;
+    dragAsked_ = true;
+    HostedView::DragPayload payload = rootView_.dragPayload(pressAt_);
+    if (!payload.data) return false;
+    pressDelivered_ = false;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(payload.data.release());
+    if (!payload.image.isNull()) {
+        const QPixmap picture = QPixmap::fromImage(payload.image);
+        drag->setPixmap(picture);
+        drag->setHotSpot(QPoint(picture.width(), picture.height()) / (2 * picture.devicePixelRatio()));
+    }
+    drag->exec(Qt::CopyAction, Qt::CopyAction);
+    // The pointer ends wherever the drop was; the next move tells the view.
+    pointerOutside();
+    return true;
 }
 
 // Qt turns a quick second press into a double click; the view counts taps itself.

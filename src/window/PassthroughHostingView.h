@@ -86,6 +86,8 @@ protected:
 
 private:
     void showContextMenu(const QPointF& position, const QPoint& globalPosition);
+    // Past the drag distance from its press, a press may become a drag out.
+    bool dragOut(const QPointF& position, Qt::MouseButtons buttons);
     void pointerOutside();
     void clipWindowTo(const QRegion& region);
     // The view changed: lay it out and repaint where it was and where it goes.
@@ -99,6 +101,8 @@ private:
     QPointer<QMenu> menu_;
     bool pointerInside_ = false;
     bool pressDelivered_ = false;
+    QPointF pressAt_;
+    bool dragAsked_ = false;  // the view was asked whether this press drags
     bool clipped_ = false;
     std::vector<QPainterPath> outlines_;  // the mask's, while clipped
     double outlinesRatio_ = 0;

@@ -50,6 +50,10 @@ public:
         scrolls.push_back(delta);
         return true;
     }
+    DragPayload dragPayload(const QPointF& press) override {
+        dragAsks.push_back(press);
+        return {};
+    }
     QRectF interactiveRect() const override { return laidOutRect; }
     QString toolTipAt(const QPointF& p) const override { return toolTipArea.contains(p) ? toolTip : QString(); }
 
@@ -74,6 +78,7 @@ public:
     QRectF laidOutRect;
     QRectF scrollArea;  // where it scrolls a view of its own
     std::vector<QPointF> scrolls;
+    std::vector<QPointF> dragAsks;  // the presses it was asked to drag from
     QRectF toolTipArea;
     QString toolTip;
 };

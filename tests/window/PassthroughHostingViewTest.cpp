@@ -2,12 +2,14 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleHints>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -89,6 +91,34 @@ TEST_F(HostingViewTest, PressesOutsideTheIslandNeverReachTheView) {
     EXPECT_EQ(view.presses[0], QPointF(300, 20));
     ASSERT_EQ(view.releases.size(), 1u);
     EXPECT_EQ(view.releases[0], QPointF(100, 100));
+}
+
+// Only a press held past the drag distance asks the view for a drag, once;
+// one the view does not drag stays a press with its release.
+TEST_F(HostingViewTest, APressHeldPastTheDragDistanceAsksTheViewOnceForADrag) {
+    withIsland();
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    const QPointF press(300, 20);
+    auto drag = [this](QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent e(QEvent::MouseMove, at, host.mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
+        send(e);
+    };
+    drag(press + QPointF(distance + 5, 0), Qt::NoButton);
+    EXPECT_TRUE(view.dragAsks.empty()) << "no press yet";
+    mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    drag(press + QPointF(distance - 1, 0), Qt::LeftButton);
+    EXPECT_TRUE(view.dragAsks.empty()) << "still within the drag distance";
+    drag(press + QPointF(distance, 1), Qt::LeftButton);
+    drag(press + QPointF(distance + 20, 1), Qt::LeftButton);
+    ASSERT_EQ(view.dragAsks.size(), 1u);
+    EXPECT_EQ(view.dragAsks[0], press);
+    mouse(QEvent::MouseButtonRelease, press + QPointF(distance + 20, 1), Qt::LeftButton);
+    EXPECT_EQ(view.releases.size(), 1u);
+
+    // The next press is asked anew.
+    mouse(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    drag(press + QPointF(0, distance + 3), Qt::LeftButton);
+    EXPECT_EQ(view.dragAsks.size(), 2u);
 }
 
 TEST_F(HostingViewTest, HoverHelpShowsTheViewsTextOnlyInsideTheIsland) {

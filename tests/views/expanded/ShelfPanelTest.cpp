@@ -9,6 +9,7 @@
 #include "support/ExpandedPanelFixture.h"
 #include "support/FakeFilePreviewer.h"
 #include "views/expanded/NuvoDropExpandedView.h"
+#include "window/IslandContainerView.h"
 
 namespace nuvora::testing {
 namespace {
@@ -210,6 +211,44 @@ TEST_F(ShelfPanelTest, TheTileBadgeClearPreviewAndAirDropDoOnlyTheirPart) {
     EXPECT_TRUE(f.shelf.items.get().empty());
     EXPECT_FALSE(f.presentation().isExpanded());
     EXPECT_EQ(f.hapticCount(), haptics);
+}
+
+// In the island: a press on a tile's icon that moves on becomes a drag of
+// its file, and its release previews nothing; a press elsewhere drags nothing.
+TEST_F(ShelfPanelTest, APressOnATileIconDragsItsFileOut) {
+    IslandContainerView view(*f.vm, f.spectrum, f.update, f.scheduler, f.clock,
+                             ExpandedPanelActions::Platform{&f.workspace, &signaller, &f.executor, &converter});
+    const QUrl file = text(QStringLiteral("report.txt"));
+    f.shelf.add({file});
+    f.vm->expand(ActiveLiveActivity::dropShelf);
+    f.advance(2);
+    const auto laid = view.layout();
+    const LaidOutNode* icon = laid.findAction(Drop::previewAction(item(0).id));
+    const LaidOutNode* clear = laid.findAction(Drop::kClearAction);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(clear, nullptr);
+
+    view.pointerPressed(clear->frame.center());
+    EXPECT_EQ(view.dragPayload(clear->frame.center()).data, nullptr);
+    view.pointerReleased(clear->frame.center());
+    EXPECT_TRUE(f.shelf.items.get().empty()) << "still a click";
+
+    f.shelf.add({file});
+    f.vm->expand(ActiveLiveActivity::dropShelf);
+    f.advance(2);
+    const auto again = view.layout();
+    const QPointF press = again.findAction(Drop::previewAction(item(0).id))->frame.center();
+    view.pointerPressed(press);
+    const HostedView::DragPayload payload = view.dragPayload(press);
+    ASSERT_NE(payload.data, nullptr);
+    EXPECT_EQ(payload.data->urls(), (QList<QUrl>{file}));
+    view.pointerReleased(press);
+    EXPECT_TRUE(previewer.previewed.isEmpty()) << "the drag's press previews nothing";
+    EXPECT_EQ(f.shelf.items.get().size(), 1u) << "dragging leaves the shelf as it was";
+    // The next plain click on the icon previews.
+    view.pointerPressed(press);
+    view.pointerReleased(press);
+    EXPECT_EQ(previewer.previewed, (QList<QUrl>{file}));
 }
 
 }  // namespace
