@@ -1,7 +1,13 @@
 // A tiny program for the X11 tests: the island panel on a real X server, with
 // a fixed clickable rectangle, reporting on stdout what reached it. Commands
-// on stdin: "above-fullscreen 0|1", "raise", "quit".
+// on stdin: "above-fullscreen 0|1", "raise", "quit". With --drag-file PATH a
+// press on the island drags that file out; with --drop-target x,y,w,h it is
+// instead a plain window there that reports what is dropped on it.
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -11,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "base/Clock.h"
 #include "platform/linux/X11GlobalClickMonitor.h"
@@ -33,6 +40,18 @@ public:
     void paint(QPainter& painter, const QSizeF&) override { painter.fillPath(outline(), Qt::black); }
     std::vector<QPainterPath> opaqueOutlines() const override { return {outline()}; }
     void pointerPressed(const QPointF& p) override { say(QStringLiteral("press %1 %2").arg(p.x()).arg(p.y())); }
+    void pointerReleased(const QPointF& p) override { say(QStringLiteral("release %1 %2").arg(p.x()).arg(p.y())); }
+    DragPayload dragPayload(const QPointF&) override {
+        if (dragFile.isEmpty()) return {};
+        say(QStringLiteral("drag"));
+        auto data = std::make_unique<QMimeData>();
+        data->setUrls({QUrl::fromLocalFile(dragFile)});
+        QImage picture(16, 16, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        return {std::move(data), picture};
+    }
+
+    QString dragFile;
 
 private:
     QPainterPath outline() const {
@@ -43,18 +62,48 @@ private:
     QRectF island_;
 };
 
+// Takes any drop of addresses and reports them with the action agreed.
+class DropTarget final : public QWidget {
+public:
+    DropTarget() { setAcceptDrops(true); }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (!event->mimeData()->hasUrls()) return;
+        say(QStringLiteral("enter"));
+        event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override {
+        QStringList urls;
+        for (const QUrl& url : event->mimeData()->urls()) urls << url.toString();
+        event->acceptProposedAction();
+        say(QStringLiteral("dropped %1 %2").arg(event->dropAction() == Qt::CopyAction ? "copy" : "other",
+                                                 urls.join(QLatin1Char(' '))));
+    }
+};
+
+QRectF rectArgument(const QStringList& args, const QString& name, QRectF fallback) {
+    const qsizetype at = args.indexOf(name);
+    if (at < 0 || at + 1 >= args.size()) return fallback;
+    const QStringList p = args[at + 1].split(QLatin1Char(','));
+    if (p.size() != 4) return fallback;
+    return QRectF(p[0].toDouble(), p[1].toDouble(), p[2].toDouble(), p[3].toDouble());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    // --island x,y,w,h in panel points
-    QRectF island(290, 8, 200, 50);
-    const qsizetype at = args.indexOf(QStringLiteral("--island"));
-    if (at >= 0 && at + 1 < args.size()) {
-        const QStringList p = args[at + 1].split(QLatin1Char(','));
-        if (p.size() == 4) island = QRectF(p[0].toDouble(), p[1].toDouble(), p[2].toDouble(), p[3].toDouble());
+    if (const QRectF target = rectArgument(args, QStringLiteral("--drop-target"), {}); !target.isEmpty()) {
+        DropTarget window;
+        window.setGeometry(target.toRect());
+        window.show();
+        say(QStringLiteral("ready 0x%1").arg(window.winId(), 0, 16));
+        return QApplication::exec();
     }
+    // --island x,y,w,h in panel points
+    const QRectF island = rectArgument(args, QStringLiteral("--island"), QRectF(290, 8, 200, 50));
 
     nuvora::SystemClock clock;
     nuvora::X11PanelWindowSystem windows;
@@ -67,6 +116,9 @@ int main(int argc, char** argv) {
         [](const QPointF& p) { say(QStringLiteral("global %1 %2").arg(p.x()).arg(p.y())); });
 
     ProbeView view(island);
+    if (const qsizetype file = args.indexOf(QStringLiteral("--drag-file")); file >= 0 && file + 1 < args.size()) {
+        view.dragFile = args[file + 1];
+    }
     nuvora::IslandPanel panel(windows, QRect(0, 0, 780, 340));
     auto* host = new nuvora::PassthroughHostingView(view, clock);
     host->interactiveRectProvider = [island] { return island; };

@@ -149,6 +149,18 @@ void X11TestClient::click(const QPoint& at, int button) {
     sync();
 }
 
+void X11TestClient::pressButton(int button) {
+    xcb_test_fake_input(conn_, XCB_BUTTON_PRESS, static_cast<std::uint8_t>(button), XCB_CURRENT_TIME, XCB_WINDOW_NONE,
+                        0, 0, 0);
+    sync();
+}
+
+void X11TestClient::releaseButton(int button) {
+    xcb_test_fake_input(conn_, XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(button), XCB_CURRENT_TIME,
+                        XCB_WINDOW_NONE, 0, 0, 0);
+    sync();
+}
+
 void X11TestClient::readEvents() {
     while (XcbPtr<xcb_generic_event_t> ev{xcb_poll_for_event(conn_)}) {
         if ((ev->response_type & 0x7f) != XCB_BUTTON_PRESS) continue;

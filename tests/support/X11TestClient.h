@@ -47,6 +47,9 @@ public:
     // Moves the pointer there and clicks the button.
     void click(const QPoint& at, int button = 1);
     void movePointer(const QPoint& at);
+    // Holds the button down where the pointer is / lets it go.
+    void pressButton(int button = 1);
+    void releaseButton(int button = 1);
 
     struct Press {
         xcb_window_t window;

@@ -1,6 +1,9 @@
 // The panel on a real (private, virtual) X server, driven in a child process
 // because this test binary runs Qt on its offscreen platform.
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -23,7 +26,8 @@ const QPoint panelOrigin((1280 - 780) / 2, 0);
 
 class PanelProbe {
 public:
-    explicit PanelProbe(const QString& display, const QString& scaleFactor = {}) {
+    // extra: more arguments (a file to drag out, or a drop target instead).
+    explicit PanelProbe(const QString& display, const QString& scaleFactor = {}, const QStringList& extra = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!scaleFactor.isEmpty()) env.insert(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
         env.insert(QStringLiteral("DISPLAY"), display);
@@ -32,11 +36,12 @@ public:
         process_.setProcessEnvironment(env);
         process_.setStandardErrorFile(QProcess::nullDevice());
         process_.start(QStringLiteral(NUVORA_PANEL_PROBE),
-                       {QStringLiteral("--island"), QStringLiteral("%1,%2,%3,%4")
-                                                        .arg(island.x())
-                                                        .arg(island.y())
-                                                        .arg(island.width())
-                                                        .arg(island.height())});
+                       QStringList{QStringLiteral("--island"), QStringLiteral("%1,%2,%3,%4")
+                                                                   .arg(island.x())
+                                                                   .arg(island.y())
+                                                                   .arg(island.width())
+                                                                   .arg(island.height())} +
+                           extra);
     }
     ~PanelProbe() {
         if (process_.state() == QProcess::NotRunning) return;
@@ -240,6 +245,61 @@ TEST_F(PanelOnX11, TheInputShapeIsInDevicePixels) {
     const auto shape = x->inputShape(window);
     ASSERT_EQ(shape.size(), 1u);
     EXPECT_EQ(shape[0], QRect(island.topLeft() * 2, island.size() * 2));
+}
+
+// A press on the island that moves on drags a file out of the panel to a
+// window of another program, over the desktop's own drag and drop: the drop
+// arrives there with the file's address, as a copy.
+TEST_F(PanelOnX11, APressThatMovesOnDragsAFileToAnotherProgramsWindow) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("shelf file.txt"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("kept\n");
+    }
+    probe.reset();
+    probe = std::make_unique<PanelProbe>(server->display(), QString(),
+                                         QStringList{QStringLiteral("--drag-file"), file});
+    panel = probe->waitUntilReady();
+    ASSERT_NE(panel, XCB_WINDOW_NONE);
+    const QRect targetRect(100, 450, 300, 200);
+    PanelProbe target(server->display(), QString(),
+                      {QStringLiteral("--drop-target"), QStringLiteral("%1,%2,%3,%4")
+                                                            .arg(targetRect.x())
+                                                            .arg(targetRect.y())
+                                                            .arg(targetRect.width())
+                                                            .arg(targetRect.height())});
+    const xcb_window_t targetWindow = target.waitUntilReady();
+    ASSERT_NE(targetWindow, XCB_WINDOW_NONE);
+    ASSERT_TRUE(waitUntil([&] { return x->isViewable(panel) && x->isViewable(targetWindow); }));
+
+    const QPoint start = panelOrigin + island.center();
+    x->movePointer(start);
+    x->pressButton();
+    ASSERT_TRUE(probe->waitForLine(QStringLiteral("press %1 %2").arg(island.center().x()).arg(island.center().y())));
+    // Step by step, so each step is seen: first past the drag distance, then
+    // over the target until it sees the drag enter.
+    QPoint at = start;
+    for (int i = 0; i < 20 && !probe->lines().contains(QStringLiteral("drag")); ++i) {
+        at += QPoint(0, 4);
+        x->movePointer(at);
+        probe->waitForLine(QStringLiteral("drag"), 100);
+    }
+    ASSERT_TRUE(probe->lines().contains(QStringLiteral("drag"))) << probe->lines().join(' ').toStdString();
+    const QPoint over = targetRect.center();
+    for (int i = 1; i <= 10; ++i) x->movePointer(at + (over - at) * i / 10);
+    for (int i = 0; i < 20 && !target.lines().contains(QStringLiteral("enter")); ++i) {
+        x->movePointer(over + QPoint(i % 2, 0));
+        target.waitForLine(QStringLiteral("enter"), 100);
+    }
+    ASSERT_TRUE(target.lines().contains(QStringLiteral("enter"))) << target.lines().join(' ').toStdString();
+    x->movePointer(over + QPoint(2, 2));
+    x->releaseButton();
+    const QString dropped = QStringLiteral("dropped copy ") + QUrl::fromLocalFile(file).toString();
+    EXPECT_TRUE(target.waitForLine(dropped)) << target.lines().join(' ').toStdString();
+    EXPECT_TRUE(probe->linesStartingWith(QStringLiteral("release ")).isEmpty()) << "the press became the drag";
+    EXPECT_TRUE(QFile::exists(file)) << "a drag copies; the file stays";
 }
 
 }  // namespace
