@@ -9,6 +9,8 @@
 // `--hud-sheet FILE` writes one PNG of every alert readout in both styles.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPainter>
 
@@ -256,6 +258,7 @@ BENCHMARK(BM_CompactStrip)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 // shows it once settled.
 const ActiveLiveActivity kPanels[] = {ActiveLiveActivity::media, ActiveLiveActivity::timer, ActiveLiveActivity::call,
                                       ActiveLiveActivity::screenRecording, ActiveLiveActivity::download,
+                                      ActiveLiveActivity::clipboard, ActiveLiveActivity::dropShelf,
                                       ActiveLiveActivity::glance, ActiveLiveActivity::sports,
                                       ActiveLiveActivity::flight, ActiveLiveActivity::appSwitcher};
 
@@ -269,6 +272,19 @@ QImage sampleIcon(const QColor& color) {
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(4, 4, 68, 68), 16, 16);
     return image;
+}
+
+// Files for the shelf's tiles, as a drop would bring them.
+QList<QUrl> shelfFiles() {
+    static QTemporaryDir folder;
+    QList<QUrl> urls;
+    for (const char* name : {"holiday-photo.png", "meeting-notes.txt", "quarterly-report-final-version.pdf"}) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write("x");
+        urls.push_back(QUrl::fromLocalFile(path));
+    }
+    return urls;
 }
 
 void openPanel(Scene& s, ActiveLiveActivity activity) {
@@ -321,6 +337,16 @@ void openPanel(Scene& s, ActiveLiveActivity activity) {
         f.advance(0.1);  // the activation lands before the island opens
         break;
     }
+    case ActiveLiveActivity::clipboard:
+        // Seven copies, oldest first: the panel lists the newest six.
+        for (const char* text : {"an older copy", "https://example.org/a/long/address", "Meeting at 3 pm in room 2",
+                                 "npm run build", "Thanks, see you tomorrow!", "42 Wallaby Way, Sydney",
+                                 "git rebase main"}) {
+            f.pasteboard.copy(QString::fromUtf8(text));
+            f.monitorScheduler.advanceSeconds(0.75);
+        }
+        break;
+    case ActiveLiveActivity::dropShelf: f.shelf.add(shelfFiles()); break;
     default: break;
     }
     f.vm->expand(activity);

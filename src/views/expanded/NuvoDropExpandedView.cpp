@@ -3,6 +3,7 @@
 #include <QIcon>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/IslandViewModel.h"
 #include "services/FileShelfService.h"
@@ -37,9 +38,16 @@ QList<QUrl> urlsOf(const std::vector<ShelfFileItem>& items) {
 }
 
 // The desktop's icon at twice the tile's size, for sharp drawing at ratio 2.
+// Looking it up decodes the theme's picture again each time, and the panel
+// is built at every frame while it animates: the pictures are kept by path,
+// a few shelves' worth (main thread only).
 QImage iconImage(const ShelfFileItem& item) {
+    static std::unordered_map<QString, QImage> cache;
+    const QString key = item.url.toString();
+    if (const auto it = cache.find(key); it != cache.end()) return it->second;
+    if (cache.size() >= 4 * FileShelfService::capacity) cache.clear();
     const int side = static_cast<int>(NuvoDropExpandedView::kIconSide * 2);
-    return item.icon().pixmap(side, side).toImage();
+    return cache.emplace(key, item.icon().pixmap(side, side).toImage()).first->second;
 }
 
 View emptyShelf() {
