@@ -305,14 +305,26 @@ for _ in $(seq 50); do
 done
 [ -n "$ok" ] || { echo "smoke: the island did not rest after the timer stopped"; cat "$work/app.log"; exit 1; }
 
-# Control+Alt+V opens the clipboard panel: the island grows down and sideways.
+# After another copy, Control+Alt+V opens the clipboard panel with that text
+# in its first row, above the earlier copy: read back from the screen.
+kill "$xclip_pid" 2>/dev/null || true
+wait "$xclip_pid" 2>/dev/null || true
+printf 'Paste me again later' | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+xclip_pid=$!
+ok=""
+for _ in $(seq 50); do notice_shown && { ok=1; break; }; sleep 0.1; done
+[ -n "$ok" ] || { echo "smoke: the second copy showed no notice"; cat "$work/app.log"; exit 1; }
+for _ in $(seq 50); do notice_shown || break; sleep 0.1; done
 "$probe" chord 76
 ok=""
-for _ in $(seq 50); do
-  if expect 960,120 000000 1060,60 000000 860,60 000000; then ok=1; break; fi
-  sleep 0.2
+text=""
+for _ in $(seq 40); do
+  if "$probe" capture 760,0,1160,200 "$work/clipboard.pgm" &&
+     text=$(tesseract "$work/clipboard.pgm" stdout --psm 6 2>/dev/null | tr '\n' '|') &&
+     echo "$text" | grep -qi 'clipboard history[^|]*|[^|]*paste me again later.*copied in the smoke'; then ok=1; break; fi
+  sleep 0.25
 done
-[ -n "$ok" ] || { echo "smoke: Control+Alt+V did not open the panel"; cat "$work/app.log"; exit 1; }
+[ -n "$ok" ] || { echo "smoke: the clipboard panel does not list the copy first (read: '$text')"; cat "$work/app.log"; exit 1; }
 
 # Control+Alt+, opens the settings window (820 x 620, centred on the screen);
 # a click on the notch style card morphs the island to the notch, which
@@ -418,7 +430,7 @@ done
 [ -n "$ok" ] || { echo "smoke: finishing the welcome window did not store it or show the island"; cat "$settings_file" 2>/dev/null; cat "$work/first.log"; exit 1; }
 quits_cleanly "a first run" "$work/first.log"
 
-echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player and VLC show the media strip until they quit, and the island's button pauses VLC; a download is followed to completion; the timer panel shows its countdown; its hot key works; the settings window switches the style and its developer tab unlocks by keyboard and shows the Volume demo; a second launch hands over; a first run walks through the welcome window to the island"
+echo "smoke: the island shows at the top centre and nothing else is drawn; the volume key and a mixer change show the volume readout; a copy shows the notice; a recording microphone shows its dot; a playing player and VLC show the media strip until they quit, and the island's button pauses VLC; a download is followed to completion; the timer panel shows its countdown and its hot key stops it; the clipboard hot key opens the panel with the last copy first; the settings window switches the style and its developer tab unlocks by keyboard and shows the Volume demo; a second launch hands over; a first run walks through the welcome window to the island"
 
 # Hostile settings files. File modes bind the program even where CI runs it
 # as the superuser.
