@@ -18,19 +18,7 @@
 
 namespace nuvora {
 
-namespace {
-
 using namespace ui;
-
-// The panels still to come show their activity's symbol and name.
-View placeholder(ActiveLiveActivity activity) {
-    return VStack(HAlign::center, 8,
-                  {Symbol(iconName(activity), 26, FontWeight::semibold).foreground(accentColor(activity)),
-                   Text(caseName(activity), FontSpec{13, FontWeight::semibold}).foreground(Color::white(0.9))})
-        .frame({.maxWidth = infinity, .maxHeight = infinity});
-}
-
-}  // namespace
 
 EdgeInsets ExpandedContentView::insets(IslandStyle style, double notchHeight) {
     const double notch = std::isfinite(notchHeight) ? std::max(notchHeight, 0.0) : 0.0;
