@@ -26,6 +26,8 @@ packages=(
   libglib2.0-bin gsettings-desktop-schemas
   # the system sounds the island plays
   sound-theme-freedesktop
+  # the user's calendars: Evolution Data Server's client library and its services
+  libecal2.0-dev evolution-data-server
   # media players for the real-bus tests, and MPRIS seen from outside
   mpv mpv-mpris playerctl vlc-bin vlc-plugin-base
   # a small window manager: the app switcher's client list and activation for real

@@ -22,12 +22,16 @@ namespace {
 TEST(AppCompositionTest, TheVolumeKeysAreTakenByTheLaunchNotByTheConstruction) {
     XvfbServer server(320, 240);
     if (!server.running()) GTEST_SKIP() << "Xvfb is not available";
+    // What the bus starts on demand (the calendar server) lives in the same home.
+    QTemporaryDir home;
+    const EnvironmentValue homeDir("HOME", home.path().toUtf8());
+    const EnvironmentValue config("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    const EnvironmentValue data("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    const EnvironmentValue cache("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
     PrivateDBus bus;
     QString why;
     if (!bus.start(&why)) GTEST_SKIP() << why.toStdString();
-    QTemporaryDir home;
     const EnvironmentValue display("DISPLAY", server.display().toUtf8());
-    const EnvironmentValue config("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     const EnvironmentValue session("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
     const EnvironmentValue system("DBUS_SYSTEM_BUS_ADDRESS", bus.address().toUtf8());
     const EnvironmentValue pulse("PULSE_SERVER", QByteArray("unix:") + home.filePath(QStringLiteral("none")).toUtf8());

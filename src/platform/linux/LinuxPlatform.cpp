@@ -9,6 +9,7 @@
 #include "platform/linux/DBusPropertySensor.h"
 #include "platform/linux/DBusScreenSaverEvents.h"
 #include "platform/linux/DesktopDoNotDisturb.h"
+#include "platform/linux/EvolutionCalendarStore.h"
 #include "platform/linux/FreedesktopDesktopServices.h"
 #include "platform/linux/FreedesktopNotifications.h"
 #include "platform/linux/FreedesktopSoundPlayer.h"
@@ -17,7 +18,6 @@
 #include "platform/linux/JsonSettingsBackend.h"
 #include "platform/linux/LinuxPermissionProbe.h"
 #include "platform/linux/LogindSessionBrightness.h"
-#include "platform/linux/NullCalendarStore.h"
 #include "platform/linux/NullFileSharing.h"
 #include "platform/linux/NullHaptics.h"
 #include "platform/linux/LinuxRunningApps.h"
@@ -96,7 +96,7 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.doNotDisturb = std::make_unique<DesktopDoNotDisturb>();
     p.permissionProbe = std::make_unique<LinuxPermissionProbe>();
     p.relauncher = std::make_unique<NullRelauncher>();
-    p.calendar = std::make_unique<NullCalendarStore>();
+    p.calendar = std::make_unique<EvolutionCalendarStore>();
     p.sharing = std::make_unique<NullFileSharing>();
     p.playerNotifications = std::make_unique<MprisPlayerNotifications>();
     p.runningApps = std::make_unique<LinuxRunningApps>();
