@@ -98,6 +98,9 @@ public:
     void collapse();
     void expand(ActiveLiveActivity activity);
     void toggleExpand();
+    // Unmutes the microphone and output the call panel muted for the current
+    // call, so they do not stay muted once the call is gone.
+    void restoreCallAudio();
 
     // Gestures.
     void triggerHaptic();

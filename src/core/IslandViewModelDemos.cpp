@@ -74,6 +74,7 @@ void IslandViewModel::toggleDemoCall() {
                                       false};
         reconcileBaselineState();
     } else {
+        restoreCallAudio();
         activeCall = std::nullopt;
         collapse();
     }

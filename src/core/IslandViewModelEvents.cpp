@@ -187,9 +187,17 @@ void IslandViewModel::handleCallDetected(const QString& appName) {
     showActivitiesAgain();
 }
 
+void IslandViewModel::restoreCallAudio() {
+    const auto& call = activeCall.get();
+    if (!call) return;
+    if (call->isMicMuted) audio.setInputMuted(false);
+    if (!call->isSpeakerOn) audio.setMuted(false);
+}
+
 void IslandViewModel::handleCallEnded() {
     const auto call = activeCall.get();
     if (!call) return;
+    restoreCallAudio();
     lastEndedCallApp_ = call->appName;
     lastEndedCallStartDate_ = call->startDate;
     lastEndedCallTime_ = clock_.now();

@@ -270,6 +270,52 @@ TEST_F(IslandViewModelEventsTest, CallsComeAndGo) {
     privacy.onCallAppEnded();  // nothing to end: nothing happens
 }
 
+// What the call panel muted goes back however the call goes, not only by its
+// End button: a call that ends by itself must not leave the microphone off.
+TEST_F(IslandViewModelEventsTest, ACallThatGoesGivesBackWhatThePanelMuted) {
+    settings.setEnableAutoCallActivity(true);
+    struct Case {
+        const char* how;
+        bool micMuted;
+        bool speakerOn;
+        QStringList writes;
+    } cases[] = {
+        {"ended", true, false, {QStringLiteral("input-mute 0"), QStringLiteral("mute 0")}},
+        {"ended", false, true, {}},
+        {"demo off", true, true, {QStringLiteral("input-mute 0")}},
+        {"demo off", false, false, {QStringLiteral("mute 0")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.how) + (c.micMuted ? " mic muted" : "") + (c.speakerOn ? "" : " speaker off"));
+        const bool demo = std::string(c.how) == "demo off";
+        if (demo) {
+            vm->toggleDemoCall();
+        } else {
+            privacy.onCallAppDetected(QStringLiteral("Zoom"));
+        }
+        ASSERT_TRUE(vm->activeCall.get());
+        // As the panel's toggles leave the machine and the record.
+        if (c.micMuted) audio.setInputMuted(true);
+        if (!c.speakerOn) audio.setMuted(true);
+        LiveCallActivity call = *vm->activeCall.get();
+        call.isMicMuted = c.micMuted;
+        call.isSpeakerOn = c.speakerOn;
+        vm->activeCall = call;
+        audioSystem.log.clear();
+
+        if (demo) {
+            vm->toggleDemoCall();
+        } else {
+            privacy.onCallAppEnded();
+        }
+        EXPECT_FALSE(vm->activeCall.get());
+        EXPECT_EQ(audioSystem.log.filter(QStringLiteral("mute")), c.writes);
+        EXPECT_FALSE(audioSystem.micMuted);
+        EXPECT_FALSE(audio.isMuted.get());
+        advance(30);  // past the resume window
+    }
+}
+
 TEST_F(IslandViewModelEventsTest, NewSongsPeek) {
     settings.setAutoPeekOnNewSong(true);
     settings.setHideWhileSourceActive(true);

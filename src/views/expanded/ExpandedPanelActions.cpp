@@ -191,8 +191,7 @@ void ExpandedPanelActions::endCall() {
     viewModel_.triggerHaptic();
     const auto call = viewModel_.activeCall.get();
     const QString appName = call ? call->appName : QString();
-    if (call && call->isMicMuted) viewModel_.audio.setInputMuted(false);
-    if (call && !call->isSpeakerOn) viewModel_.audio.setMuted(false);
+    viewModel_.restoreCallAudio();
     viewModel_.privacy.dismissCurrentCall();
     viewModel_.activeCall = std::nullopt;
     viewModel_.collapse();
