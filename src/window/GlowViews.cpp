@@ -23,18 +23,34 @@ double AmbientRimGlowView::breathePhase(double seconds) {
     return TimingCurve::easeInOut().at(leg);
 }
 
+namespace {
+double glowOpacity(double breathe) { return 0.22 + 0.22 * breathe; }
+double strokeOpacity(double breathe) { return 0.42 + 0.36 * breathe; }
+}  // namespace
+
+const QString AmbientRimGlowView::kIdentity = QStringLiteral("rim-glow");
+
 ui::View AmbientRimGlowView::body() const {
     using namespace ui;
     const Shape outline = outlineShape(shape);
     // The breath fades each stroke as a whole, so each is drawn once and
     // only faded while it breathes.
     return ZStack({
-               outline.stroke(color, 1.8).blur(2.6).opacity(0.22 + 0.22 * breathe),
-               outline.stroke(color, 0.85).drawingGroup().opacity(0.42 + 0.36 * breathe),
+               outline.stroke(color, 1.8).blur(2.6).opacity(glowOpacity(breathe)),
+               outline.stroke(color, 0.85).drawingGroup().opacity(strokeOpacity(breathe)),
            })
         .opacity(isActive ? 1 : 0)
         .allowsHitTesting(false)
-        .id(QStringLiteral("rim-glow"));
+        .id(kIdentity);
+}
+
+bool AmbientRimGlowView::breatheLaidOut(ui::LaidOutNode& rim, double breathe) {
+    if (rim.id != kIdentity || rim.children.size() != 2 || rim.children[0].kind != ui::NodeKind::blur ||
+        rim.children[1].kind != ui::NodeKind::layer)
+        return false;
+    rim.children[0].opacity = glowOpacity(breathe);
+    rim.children[1].opacity = strokeOpacity(breathe);
+    return true;
 }
 
 double assistantGlowAngle(const QDateTime& now) {

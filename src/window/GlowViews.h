@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "ui/Color.h"
+#include "ui/Layout.h"
 #include "ui/View.h"
 #include "window/IslandBackgroundShape.h"
 
@@ -24,6 +25,11 @@ struct AmbientRimGlowView {
     static constexpr double kBreathSeconds = 1.45;  // each way
     // The breathing value at a moment: ease-in-out up over 1.45 s, then down.
     static double breathePhase(double secondsSinceShown);
+    // A rim as body() lays it out, made to breathe at breathe instead: only
+    // its strokes' opacities change, so a frame that only breathes needs no
+    // new layout. False (and nothing changed) for a node that is no rim.
+    static bool breatheLaidOut(ui::LaidOutNode& rim, double breathe);
+    static const QString kIdentity;
 };
 
 // The wide blurred rainbow halo of the assistant glow, turning at 140 degrees

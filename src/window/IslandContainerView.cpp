@@ -533,7 +533,11 @@ void IslandContainerView::step() {
     if (outgoing_ && IslandBlurMorph::isRemovalDone(toSeconds(now - outgoingSince_))) outgoing_.reset();
     if (frameShows(wasAnimating, now)) {
         drawn_ = DrawnFrame{springValues(), now};
+        // Nothing but the rim's breath moves: the layout waiting is kept.
+        breathOnly_ = !wasAnimating && !isAnimating() && ambientRimColor().has_value() && !isAssistantGlowing() &&
+                      !(aura_.value(now) > 0);
         needsDisplay.notify();
+        breathOnly_ = false;
     }
     inFrame_ = false;
     if (wasAnimating != isAnimating()) {
@@ -811,11 +815,32 @@ std::optional<QString> IslandContainerView::outgoingIdentity() const {
     return outgoingIdentityValue_;
 }
 
+// A frame in which only the rim breathes takes the last layout with the
+// rim's new breath, while that layout is under a second old: what a view
+// shows of the wall clock is built again at least once a second.
+bool IslandContainerView::breatheLastLayout(const QSizeF& size) {
+    const Duration now = clock_.monotonic();
+    if (!breathOnly_ || lastLayout_.size != size || !(toSeconds(now - builtAt_) < 1.0)) return false;
+    const double breathe = AmbientRimGlowView::breathePhase(toSeconds(now - shownSince_));
+    std::function<bool(ui::LaidOutNode&)> visit = [&](ui::LaidOutNode& n) {
+        if (n.id == AmbientRimGlowView::kIdentity) return AmbientRimGlowView::breatheLaidOut(n, breathe);
+        for (ui::LaidOutNode& c : n.children)
+            if (visit(c)) return true;
+        return false;
+    };
+    return visit(lastLayout_.root);
+}
+
 QRectF IslandContainerView::layOut(const QSizeF& size) {
-    layout(size);
+    if (!breatheLastLayout(size)) {
+        layout(size);
+        builtAt_ = clock_.monotonic();
+        ++layoutsBuilt_;
+        laidOutInk_ = ui::inkBounds(lastLayout_.root);
+    }
     drawn_ = DrawnFrame{springValues(), clock_.monotonic()};
     laidOutForPaint_ = true;
-    return ui::inkBounds(lastLayout_.root);
+    return laidOutInk_;
 }
 
 void IslandContainerView::paint(QPainter& painter, const QSizeF& size) {

@@ -104,6 +104,8 @@ public:
     QString toolTipAt(const QPointF& position) const override;
 
     bool isAnimating() const;
+    // How many frames were laid out whole (a frame that only breathes is not).
+    int layoutsBuilt() const { return layoutsBuilt_; }
 
     // The level bars of the compact media strip; null until it first shows.
     const WaveformView* mediaBars() const { return mediaBars_.view.get(); }
@@ -212,6 +214,11 @@ private:
         Duration at{};
     };
     std::optional<DrawnFrame> drawn_;
+    bool breathOnly_ = false;  // the frame being drawn only moves the rim's breath
+    bool breatheLastLayout(const QSizeF& size);
+    Duration builtAt_{};
+    QRectF laidOutInk_;
+    int layoutsBuilt_ = 0;
     TaskSlot frames_;
     TaskSlot secondTicks_;
     bool inFrame_ = false;

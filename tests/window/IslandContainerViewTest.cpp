@@ -1,4 +1,6 @@
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include "window/IslandContainerView.h"
 #include "views/compact/CompactContentView.h"
 #include "window/IslandMorph.h"
+#include "ui/Render.h"
 #include "ui/SpringMotion.h"
 #include "views/common/WaveformView.h"
 
@@ -460,6 +463,48 @@ TEST_F(IslandContainerViewTest, FramesThatWouldNotShowAreSkipped) {
     const std::size_t before = drawn.size();
     for (int i = 0; i < 60; ++i) advance(1.0 / 60);
     EXPECT_NEAR(static_cast<double>(drawn.size() - before), 30, 1) << "the rim breathes at 30 frames a second";
+}
+
+// A frame in which only the rim breathes keeps the last layout with the new
+// breath; it draws exactly what a layout made afresh draws.
+TEST_F(IslandContainerViewTest, AFrameThatOnlyBreathesDrawsWhatAFreshLayoutDraws) {
+    vm->showHUD(HUDAlert::volume(0.4f, false), 10);
+    advance(1.5);
+    ASSERT_FALSE(view->isAnimating());
+    ASSERT_TRUE(view->ambientRimColor().has_value());
+    const QSizeF size = IslandContainerView::kPanelSize;
+    const auto paint = [&] {
+        QImage image(QSize(780, 340), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        view->paint(painter, size);
+        return image;
+    };
+    // As the host does: each change laid out and painted; here also laid out
+    // afresh at the same moment and compared. (One frame first, so the blur
+    // cache holds what both draw from.)
+    view->layOut(size);
+    paint();
+    std::vector<QImage> kept;
+    int worst = 0;
+    Connection host = view->needsDisplay.connect([&] {
+        view->layOut(size);
+        kept.push_back(paint());
+        const QImage fresh = ui::renderToImage(view->layout(size));
+        for (int y = 0; y < fresh.height(); ++y)
+            for (int x = 0; x < fresh.width(); ++x) {
+                const QRgb a = kept.back().pixel(x, y);
+                const QRgb b = fresh.pixel(x, y);
+                worst = std::max({worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                                  std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+            }
+    });
+    const int built = view->layoutsBuilt();
+    for (int tick = 0; tick < 24; ++tick) advance(1.0 / 60);
+    EXPECT_EQ(worst, 0);
+    EXPECT_GE(kept.size(), 11u);
+    EXPECT_LT(view->layoutsBuilt() - built, 3) << "laid out whole about once a second, not every breath";
+    EXPECT_NE(kept.front(), kept.back()) << "the rim breathes";
 }
 
 std::vector<double> barHeightsIn(const ui::LayoutResult& layout) {
