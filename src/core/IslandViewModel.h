@@ -98,9 +98,9 @@ public:
     void collapse();
     void expand(ActiveLiveActivity activity);
     void toggleExpand();
-    // Unmutes the microphone and output the call panel muted for the current
-    // call, so they do not stay muted once the call is gone.
-    void restoreCallAudio();
+    // Gives back what the current call took, however it goes: the microphone
+    // and output the call panel muted, and the meter its level bars started.
+    void releaseCall();
 
     // Gestures.
     void triggerHaptic();
@@ -146,6 +146,8 @@ private:
     void handleActivation(const QString& applicationID);
     void handleCallDetected(const QString& appName);
     void handleCallEnded();
+    // Stops the system-audio meter a while later unless music plays by then.
+    void armSpectrumIdleStop();
     void handleVolume(float volume, bool muted);
     void handleOutputDevice(const QString& name);
     void handleScreenLocked();

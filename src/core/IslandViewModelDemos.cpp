@@ -74,7 +74,7 @@ void IslandViewModel::toggleDemoCall() {
                                       false};
         reconcileBaselineState();
     } else {
-        restoreCallAudio();
+        releaseCall();
         activeCall = std::nullopt;
         collapse();
     }

@@ -138,9 +138,7 @@ void IslandViewModel::handleTrack(const MediaTrack& track) {
     // The system-audio meter runs while music plays and stops once nothing has
     // played for a while.
     if (!track.isPlaying || settings.useSimulatedWaveform()) {
-        spectrumIdleStopTask_ = scheduler_.afterSeconds(kSpectrumIdleStopSeconds, life_.guard([this] {
-            if (!media.track.get().isPlaying) spectrum_.stopCapture();
-        }));
+        armSpectrumIdleStop();
     } else {
         spectrumIdleStopTask_.cancel();
         spectrum_.startIfPermitted();
@@ -187,17 +185,26 @@ void IslandViewModel::handleCallDetected(const QString& appName) {
     showActivitiesAgain();
 }
 
-void IslandViewModel::restoreCallAudio() {
+void IslandViewModel::releaseCall() {
     const auto& call = activeCall.get();
     if (!call) return;
     if (call->isMicMuted) audio.setInputMuted(false);
     if (!call->isSpeakerOn) audio.setMuted(false);
+    // The call strip's level bars may have started the meter; without music
+    // nothing else would ever stop it.
+    if (!media.track.get().isPlaying) armSpectrumIdleStop();
+}
+
+void IslandViewModel::armSpectrumIdleStop() {
+    spectrumIdleStopTask_ = scheduler_.afterSeconds(kSpectrumIdleStopSeconds, life_.guard([this] {
+        if (!media.track.get().isPlaying) spectrum_.stopCapture();
+    }));
 }
 
 void IslandViewModel::handleCallEnded() {
     const auto call = activeCall.get();
     if (!call) return;
-    restoreCallAudio();
+    releaseCall();
     lastEndedCallApp_ = call->appName;
     lastEndedCallStartDate_ = call->startDate;
     lastEndedCallTime_ = clock_.now();

@@ -384,6 +384,46 @@ TEST_F(IslandViewModelEventsTest, TheMeterStopsTwentyFiveSecondsAfterTheLastPaus
     EXPECT_EQ(capture.startCount, starts + 1);
 }
 
+// The call strip's level bars start the meter; once the call is gone and no
+// music plays, it stops as it does after the last paused track.
+TEST_F(IslandViewModelEventsTest, TheMeterAlsoStopsTwentyFiveSecondsAfterACallEnds) {
+    settings.setEnableAutoCallActivity(true);
+    advance(30);  // past the stop armed by the first, empty track
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "demo call toggled off" : "call ended by itself");
+        if (demo) {
+            vm->toggleDemoCall();
+        } else {
+            privacy.onCallAppDetected(QStringLiteral("Zoom"));
+        }
+        spectrum.startIfPermitted();  // as the call strip's level bars do
+        capture.answerStart(true);
+        ASSERT_TRUE(spectrum.isCapturing.get());
+        advance(60);
+        EXPECT_TRUE(spectrum.isCapturing.get()) << "the call is still on";
+
+        if (demo) {
+            vm->toggleDemoCall();
+        } else {
+            privacy.onCallAppEnded();
+        }
+        advance(24.9);
+        EXPECT_TRUE(spectrum.isCapturing.get());
+        advance(0.2);
+        EXPECT_FALSE(spectrum.isCapturing.get());
+    }
+
+    // With music playing when the call ends the meter keeps running.
+    media.track = track(QStringLiteral("One"), true);
+    scheduler.runUntilIdle();
+    capture.answerStart(true);
+    ASSERT_TRUE(spectrum.isCapturing.get());
+    privacy.onCallAppDetected(QStringLiteral("Zoom"));
+    privacy.onCallAppEnded();
+    advance(30);
+    EXPECT_TRUE(spectrum.isCapturing.get());
+}
+
 TEST_F(IslandViewModelEventsTest, ActivationCollapsesToolPanelsAndUpdatesTheFrontApp) {
     vm->expand(A::clipboard);
     workspace.applicationActivated.notify(QStringLiteral("org.gnome.Nautilus"));

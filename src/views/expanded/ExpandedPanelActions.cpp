@@ -191,7 +191,7 @@ void ExpandedPanelActions::endCall() {
     viewModel_.triggerHaptic();
     const auto call = viewModel_.activeCall.get();
     const QString appName = call ? call->appName : QString();
-    viewModel_.restoreCallAudio();
+    viewModel_.releaseCall();
     viewModel_.privacy.dismissCurrentCall();
     viewModel_.activeCall = std::nullopt;
     viewModel_.collapse();
