@@ -344,7 +344,10 @@ void ScrollNode::place(const QRectF& bounds, const ProposedSize& p, const Env& e
                        LaidOutNode& out) const {
     const ProposedSize cp = contentProposal(p);
     const QSizeF cs = ctx.size(*content, cp, env);
-    const double shift = std::isfinite(offset) ? offset : 0;
+    // Never scrolled past the content's end: a list that shrank while
+    // scrolled shows its last part, not empty space.
+    const double limit = std::max(0.0, along(cs, axis) - along(bounds.size(), axis));
+    const double shift = std::isfinite(offset) ? std::clamp(offset, 0.0, limit) : 0;
     const QPointF origin = bounds.topLeft() - (axis == Axis::horizontal ? QPointF(shift, 0) : QPointF(0, shift));
     out.contentSize = cs;
     out.scrollAxis = axis;

@@ -16,6 +16,7 @@
 #include "media/AudioMonitor.h"
 #include "media/MediaMonitor.h"
 #include "services/CalendarService.h"
+#include "services/ClipboardMonitor.h"
 #include "services/DownloadMonitor.h"
 #include "services/FileShelfService.h"
 #include "services/TimerService.h"
@@ -164,6 +165,14 @@ IslandContainerView::IslandContainerView(IslandViewModel& viewModel, AudioSpectr
             needsDisplay.notify();
         }
     }));
+    // The open clipboard and shelf panels show their lists as they change.
+    auto panelListChanged = [this](ActiveLiveActivity activity) {
+        return [this, activity](const auto&) {
+            if (viewModel_.presentation.get() == IslandPresentationState::expanded(activity)) needsDisplay.notify();
+        };
+    };
+    connections_.push_back(vm.clipboard.history.subscribe(panelListChanged(ActiveLiveActivity::clipboard)));
+    connections_.push_back(vm.shelf.items.subscribe(panelListChanged(ActiveLiveActivity::dropShelf)));
     retargetSide(false);
     updateSecondTicks();
 }

@@ -180,6 +180,30 @@ TEST_F(ClipboardPanelTest, AScrollOverTheListMovesItAndTheRowsFollow) {
     ASSERT_NE(last, nullptr);
     EXPECT_LE(last->frame.bottom(), list->frame.bottom() + 1e-6);
 
+    // Cleared while scrolled, the open panel redraws at once; a new copy then
+    // shows at the list's top, not scrolled out of sight.
+    int repaints = 0;
+    const Connection repaint = view.needsDisplay.connect([&repaints] { ++repaints; });
+    const auto cleared = [&] {
+        f.clipboard.clearHistory();
+        return repaints;
+    }();
+    EXPECT_GT(cleared, 0);
+    copy(QStringLiteral("fresh"));
+    EXPECT_GT(repaints, cleared);
+    laid = view.layout();
+    list = laid.findId(Paste::kListID);
+    const LaidOutNode* fresh = laid.findText(QStringLiteral("fresh"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_GE(fresh->frame.top(), list->frame.top());
+    for (int i = 0; i < 12; ++i) copy(QStringLiteral("entry %1").arg(i));
+    laid = view.layout();
+    list = laid.findId(Paste::kListID);
+    ASSERT_NE(list, nullptr);
+    last = laid.findText(QStringLiteral("entry 6"));
+    ASSERT_NE(last, nullptr);
+
     // The last row, scrolled into view, copies its own entry.
     const QPointF row = QPointF(list->frame.center().x(), last->frame.center().y());
     view.pointerPressed(row);

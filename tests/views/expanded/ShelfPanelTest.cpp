@@ -228,6 +228,12 @@ TEST_F(ShelfPanelTest, APressOnATileIconDragsItsFileOut) {
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(clear, nullptr);
 
+    // The open panel redraws when the shelf changes.
+    int repaints = 0;
+    const Connection repaint = view.needsDisplay.connect([&repaints] { ++repaints; });
+    f.shelf.add({text(QStringLiteral("extra.txt"))});
+    EXPECT_GT(repaints, 0);
+
     view.pointerPressed(clear->frame.center());
     EXPECT_EQ(view.dragPayload(clear->frame.center()).data, nullptr);
     view.pointerReleased(clear->frame.center());
