@@ -126,10 +126,13 @@ ui::View NuvoDropExpandedView::body() const {
                                  Text(QStringLiteral("Clear"), FontSpec{10.5})
                                      .foreground(Color::white(0.55))
                                      .action(kClearAction)});
+    // The tiles and the buttons are each kept as one image while they draw
+    // the same: the island repaints while its rim breathes.
     return VStack(HAlign::center, 8,
-                  {ScrollView(Axis::horizontal, HStack(VAlign::center, 8, std::move(tiles)), frame.offsetOf(kTilesID))
+                  {ScrollView(Axis::horizontal, HStack(VAlign::center, 8, std::move(tiles)).drawingGroup(),
+                              frame.offsetOf(kTilesID))
                        .id(kTilesID),
-                   actions})
+                   actions.drawingGroup()})
         .padding(Edge::horizontal, 4);
 }
 

@@ -69,10 +69,13 @@ ui::View NuvoPasteExpandedView::body() const {
         const std::size_t shown = std::min(history.size(), kShownEntries);
         rows.reserve(shown);
         for (std::size_t i = 0; i < shown; ++i) rows.push_back(row(history[i]));
-        content = ScrollView(Axis::vertical, VStack(HAlign::center, 5, std::move(rows)), frame.offsetOf(kListID))
+        // Kept as one image while it draws the same: the island repaints
+        // while its rim breathes.
+        content = ScrollView(Axis::vertical, VStack(HAlign::center, 5, std::move(rows)).drawingGroup(),
+                             frame.offsetOf(kListID))
                       .id(kListID);
     }
-    return VStack(HAlign::center, 8, {header(!history.empty()), content}).padding(Edge::horizontal, 4);
+    return VStack(HAlign::center, 8, {header(!history.empty()).drawingGroup(), content}).padding(Edge::horizontal, 4);
 }
 
 bool NuvoPasteExpandedView::perform(IslandViewModel& viewModel, const QString& action) {
