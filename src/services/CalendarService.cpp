@@ -10,6 +10,7 @@
 #include "base/Executor.h"
 #include "base/Scheduler.h"
 #include "base/Shared.h"
+#include "base/WebAddress.h"
 #include "platform/CalendarStore.h"
 
 namespace nuvora {
@@ -112,7 +113,9 @@ void CalendarService::loadDemoFallbackIfEmpty() {
 }
 
 std::optional<QUrl> CalendarService::extractMeetingURL(const CalendarStoreEvent& event) {
-    if (event.url) return event.url;
+    // The event's own address, when it is a web page; an invitation's
+    // address of another kind is never opened.
+    if (event.url && isWebAddress(*event.url)) return event.url;
     QStringList parts;
     if (event.location) parts << *event.location;
     if (event.notes) parts << *event.notes;

@@ -5,6 +5,7 @@
 
 #include "base/Executor.h"
 #include "base/Shared.h"
+#include "base/WebAddress.h"
 #include "model/AppSettings.h"
 #include "platform/DesktopServices.h"
 #include "platform/HttpClient.h"
@@ -23,12 +24,6 @@ constexpr qint64 kLocalCopyLimit = 1 << 20;
 
 QString tr(AppLanguage language, const char* vi, const char* en) {
     return QString::fromUtf8(language == AppLanguage::vi ? vi : en);
-}
-
-bool isWebScheme(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 std::optional<RemoteUpdateFeed> fetchFeed(HttpClient& http, const QString& address, const QString& localPath) {
@@ -179,7 +174,7 @@ void UpdateService::openDirectDownload() {
     // Only a web address is opened, however the feed wrote it: a scheme of its
     // own (file:, an application's) would otherwise resolve to itself.
     const QUrl resolved = QUrl(canonicalFeedURL()).resolved(QUrl(address, QUrl::StrictMode));
-    if (isWebScheme(resolved)) {
+    if (isWebAddress(resolved)) {
         deps_.desktop.openUrl(resolved);
     } else {
         openDownloadLink();

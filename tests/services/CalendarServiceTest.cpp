@@ -202,6 +202,14 @@ TEST(CalendarMeetingAddressTest, TheEventsOwnAddressElseTheFirstMeetingWordInTex
         // A word that only carries the link inside another kind of address.
         {std::nullopt, std::nullopt, QStringLiteral("javascript:open('https://zoom.us/j/1')"), std::nullopt},
         {std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        // An invitation's own address is opened only when it is a web page;
+        // anything else counts as none and the text is searched.
+        {QStringLiteral("http://intranet.example/meet"), std::nullopt, std::nullopt,
+         QStringLiteral("http://intranet.example/meet")},
+        {QStringLiteral("file:///home/user/run.desktop"), std::nullopt, zoom, zoom},
+        {QStringLiteral("smb://server/share"), std::nullopt, std::nullopt, std::nullopt},
+        {QStringLiteral("steam://run/1"), std::nullopt, std::nullopt, std::nullopt},
+        {QStringLiteral("https:no-host"), std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         CalendarStoreEvent e;
@@ -209,7 +217,8 @@ TEST(CalendarMeetingAddressTest, TheEventsOwnAddressElseTheFirstMeetingWordInTex
         e.location = c.location;
         e.notes = c.notes;
         const std::optional<QUrl> found = CalendarService::extractMeetingURL(e);
-        EXPECT_EQ(found.has_value(), c.expected.has_value()) << c.notes.value_or(QString()).toStdString();
+        EXPECT_EQ(found.has_value(), c.expected.has_value())
+            << c.url.value_or(QString()).toStdString() << " " << c.notes.value_or(QString()).toStdString();
         if (found && c.expected) {
             EXPECT_EQ(found->toString(), *c.expected);
         }
