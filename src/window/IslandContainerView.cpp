@@ -809,6 +809,12 @@ std::optional<ActiveLiveActivity> IslandContainerView::bubbleAt(const QPointF& p
 }
 
 ui::LayoutResult IslandContainerView::layout(const QSizeF& size) {
+    layOutTree(size);
+    return lastLayout_;
+}
+
+// Lays the view out into lastLayout_ (the frames' way: the tree is not copied).
+void IslandContainerView::layOutTree(const QSizeF& size) {
     lastLayout_ = ui::layout(body(), size);
     const ui::LaidOutNode* laidOut = lastLayout_.findId(kBodyId);
     laidOutBody_ = laidOut ? std::optional<QRectF>(laidOut->frame) : std::nullopt;
@@ -816,7 +822,6 @@ ui::LayoutResult IslandContainerView::layout(const QSizeF& size) {
     for (const auto* node : lastLayout_.root.findAll([](const ui::LaidOutNode& n) { return isSideItem(n.id); })) {
         laidOutSideItems_ = laidOutSideItems_.united(node->frame);
     }
-    return lastLayout_;
 }
 
 std::optional<QString> IslandContainerView::outgoingIdentity() const {
@@ -842,7 +847,7 @@ bool IslandContainerView::breatheLastLayout(const QSizeF& size) {
 
 QRectF IslandContainerView::layOut(const QSizeF& size) {
     if (!breatheLastLayout(size)) {
-        layout(size);
+        layOutTree(size);
         builtAt_ = clock_.monotonic();
         ++layoutsBuilt_;
         laidOutInk_ = ui::inkBounds(lastLayout_.root);
@@ -853,7 +858,7 @@ QRectF IslandContainerView::layOut(const QSizeF& size) {
 }
 
 void IslandContainerView::paint(QPainter& painter, const QSizeF& size) {
-    if (!std::exchange(laidOutForPaint_, false) || lastLayout_.size != size) layout(size);
+    if (!std::exchange(laidOutForPaint_, false) || lastLayout_.size != size) layOutTree(size);
     ui::render(painter, lastLayout_);
 }
 

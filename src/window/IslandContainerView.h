@@ -216,6 +216,7 @@ private:
     std::optional<DrawnFrame> drawn_;
     bool breathOnly_ = false;  // the frame being drawn only moves the rim's breath
     bool breatheLastLayout(const QSizeF& size);
+    void layOutTree(const QSizeF& size);
     Duration builtAt_{};
     QRectF laidOutInk_;
     int layoutsBuilt_ = 0;
