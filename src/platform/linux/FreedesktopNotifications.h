@@ -7,7 +7,8 @@
 namespace nuvora {
 
 // org.freedesktop.Notifications.Notify on the session bus; the texts travel
-// as data, the sound as the freedesktop theme sound that stands for it.
+// as data and show as written (the body escaped for a server that reads
+// markup), the sound as the freedesktop theme sound that stands for it.
 class FreedesktopNotifications final : public Notifications {
 public:
     FreedesktopNotifications();

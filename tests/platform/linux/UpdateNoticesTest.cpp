@@ -28,8 +28,10 @@ public:
         QVariantMap hints;
     };
     QList<Call> calls;
+    QStringList capabilities{QStringLiteral("body")};
 
 public Q_SLOTS:
+    QStringList GetCapabilities() { return capabilities; }
     uint Notify(const QString& app, uint, const QString&, const QString& summary, const QString& body,
                 const QStringList&, const QVariantMap& hints, int) {
         calls.push_back({app, summary, body, hints});
@@ -55,6 +57,14 @@ TEST(FreedesktopNotificationsTest, TextsTravelAsData) {
     EXPECT_EQ(notifications.calls[0].summary, QStringLiteral("Nuvora Island Pro — Update v1.2\\"));
     EXPECT_EQ(notifications.calls[0].body, QStringLiteral("it's \\\" & <b>"));
     EXPECT_EQ(notifications.calls[0].hints.value(QStringLiteral("sound-name")).toString(), QStringLiteral("complete"));
+
+    // A server that reads markup in bodies gets the body escaped, so it still
+    // shows as written; the summary is never markup.
+    notifications.capabilities << QStringLiteral("body-markup");
+    poster.post(QStringLiteral("A & <b>"), QStringLiteral("Tips & <b>tricks</b> > 3"), QStringLiteral("Glass"));
+    ASSERT_TRUE(pumpUntil([&] { return notifications.calls.size() == 2; }));
+    EXPECT_EQ(notifications.calls[1].summary, QStringLiteral("A & <b>"));
+    EXPECT_EQ(notifications.calls[1].body, QStringLiteral("Tips &amp; &lt;b&gt;tricks&lt;/b&gt; &gt; 3"));
 
     // Without a server nothing fails.
     FreedesktopNotifications(QDBusConnection(QStringLiteral("nowhere"))).post(QStringLiteral("t"), {}, {});
