@@ -11,7 +11,7 @@
 namespace nuvora::testing {
 namespace {
 
-// The reading is asked afresh each time; waits for the server to settle.
+// The sources follow the server's events; waits for them to arrive.
 bool becomes(PulseMicrophoneActivity& mic, bool expected) {
     QDeadlineTimer deadline(5000);
     while (!deadline.hasExpired()) {
@@ -45,6 +45,8 @@ TEST(PulseMicrophoneActivityTest, OnlyARecordingFromANonMonitorSourceCounts) {
     QProcess microphone;
     ASSERT_TRUE(server.record(microphone, QStringLiteral("test_source")));
     EXPECT_TRUE(becomes(mic, true));
+    // A sensor made while the recording runs says so on its first reading.
+    EXPECT_TRUE(PulseMicrophoneActivity().isInUse());
     stop(microphone);
     EXPECT_TRUE(becomes(mic, false));
     stop(monitor);
