@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/linux/XcbDisplay.h"
 
 namespace nuvora {
 
@@ -20,10 +19,19 @@ bool RandrDisplayMirroring::isMirrored(const std::vector<Output>& outputs, std::
                        [m](const Output* o) { return o != m && (o->crtc == m->crtc || o->area == m->area); });
 }
 
+RandrDisplayMirroring::~RandrDisplayMirroring() {
+    if (display_) xcb_disconnect(display_->connection);
+}
+
 bool RandrDisplayMirroring::isMainDisplayMirrored() {
     std::lock_guard lock(mutex_);
-    const auto display = connectToDisplay(displayName_);
-    if (!display) return false;
+    if (display_ && xcb_connection_has_error(display_->connection) != 0) {
+        xcb_disconnect(display_->connection);
+        display_.reset();
+    }
+    if (!display_) display_ = connectToDisplay(displayName_);
+    if (!display_) return false;
+    const XcbDisplay* display = &*display_;
     xcb_connection_t* c = display->connection;
     std::vector<Output> outputs;
     std::uint32_t primary = 0;
@@ -51,7 +59,9 @@ bool RandrDisplayMirroring::isMainDisplayMirrored() {
             }
         }
     }
-    xcb_disconnect(c);
+    // Errors of the requests above come as events; none is kept waiting.
+    while (XcbPtr<xcb_generic_event_t> event{xcb_poll_for_event(c)}) {
+    }
     return isMirrored(outputs, primary);
 }
 

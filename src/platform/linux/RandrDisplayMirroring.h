@@ -5,21 +5,26 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/DisplayMirroring.h"
+#include "platform/linux/XcbDisplay.h"
 
 namespace nuvora {
 
 // Mirroring as RandR shows it: the main output (the primary one, else the
 // first connected) is mirrored when another connected output is driven by the
 // same CRTC or shows exactly the same area of the screen. Asks the server
-// afresh on each reading over a connection of its own; no display, or no
-// RandR, reads false.
+// afresh on each reading over a connection of its own, kept between readings
+// (made again after an error); no display, or no RandR, reads false.
 class RandrDisplayMirroring final : public DisplayMirroring {
 public:
     // displayName: the X display, empty for $DISPLAY.
     explicit RandrDisplayMirroring(QString displayName = {}) : displayName_(std::move(displayName)) {}
+    ~RandrDisplayMirroring() override;
+    RandrDisplayMirroring(const RandrDisplayMirroring&) = delete;
+    RandrDisplayMirroring& operator=(const RandrDisplayMirroring&) = delete;
 
     bool isMainDisplayMirrored() override;
 
@@ -34,6 +39,7 @@ public:
 private:
     QString displayName_;
     std::mutex mutex_;
+    std::optional<XcbDisplay> display_;
 };
 
 }  // namespace nuvora

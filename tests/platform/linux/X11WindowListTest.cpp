@@ -40,10 +40,13 @@ TEST(X11WindowListTest, ClientListWindowsWithClassAndTitle) {
     EXPECT_EQ(list.windows(), (std::vector<OwnedWindow>{{QStringLiteral("SimpleScreenRecorder"),
                                                          QStringLiteral("Ghi màn hình")},
                                                         {QString(), QStringLiteral("notes.txt")}}));
-    EXPECT_FALSE(RandrDisplayMirroring(server.display()).isMainDisplayMirrored());  // one output
+    RandrDisplayMirroring mirroring(server.display());
+    EXPECT_FALSE(mirroring.isMainDisplayMirrored());  // one output
+    EXPECT_FALSE(mirroring.isMainDisplayMirrored());  // again, on the connection it kept
 
     ASSERT_TRUE(server.kill());
     EXPECT_EQ(list.windows(), std::nullopt);
+    EXPECT_FALSE(mirroring.isMainDisplayMirrored());
 }
 
 TEST(X11WindowListTest, MirroringRule) {
