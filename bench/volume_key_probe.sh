@@ -4,9 +4,15 @@
 # lets it settle, then per round measures its CPU time over 4 s at rest and
 # over the 4 s after one volume-up key. CPU time is summed over all threads
 # from the scheduler's nanosecond counters, so a quiet 4 s still reads true.
+# With PRIVATE_PIDS=1 (as root) it runs in a private process namespace, so
+# the program's /proc scans see only this desktop's processes, not every
+# build on a shared machine.
 #   bench/volume_key_probe.sh [program] [screen_probe] [rounds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ "${PRIVATE_PIDS:-0}" = 1 ]; then
+  exec env PRIVATE_PIDS=0 unshare --pid --fork --mount-proc bash "$0" "$@"
+fi
 program=${1:-build/test/src/nuvora-island}
 probe=${2:-build/test/tests/screen_probe}
 rounds=${3:-3}
