@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/AccessibilityTree.h"
+#include "platform/linux/AtSpiCalls.h"
+
+namespace nuvora {
+
+// One accessible object of another application over AT-SPI2, read lazily:
+// each attribute is asked for when a reader wants it, through the calls of
+// the walk it belongs to. AT-SPI roles are given under the names the readers
+// know ("AXStaticText" for a label, "AXButton", "AXTextField", "AXGroup" for
+// plain containers, "AXHeading", "AXWindow"); "AXTitle" is the accessible
+// name, "AXDescription" its description, "AXValue" the text of an element
+// that has one (never of a password field). An object the application does
+// not show (hidden, or gone) answers nothing and has no children.
+class AtSpiElement final : public AccessibilityElement {
+public:
+    // No walk looks at more elements than this, so longer child lists are cut.
+    static constexpr int kMaxChildren = 450;
+    // Longer texts are cut: no reader takes more than a short line.
+    static constexpr int kMaxTextLength = 4096;
+
+    AtSpiElement(std::shared_ptr<AtSpiCalls> calls, QString path);
+
+    std::optional<QString> text(const QString& attribute) const override;
+    std::optional<QPointF> position() const override;
+    std::optional<QSizeF> size() const override;
+    std::vector<std::shared_ptr<AccessibilityElement>> children() const override;
+
+    std::vector<std::shared_ptr<AtSpiElement>> childElements() const;
+    // Whether the application marks this object as its active window.
+    bool isActive() const;
+    bool isShown() const;
+    // The AT-SPI role number; nothing when it cannot be read.
+    std::optional<quint32> roleNumber() const;
+    // The reader's name for an AT-SPI role number.
+    static QString roleName(quint32 role);
+
+private:
+    std::optional<QString> stringProperty(const char* name) const;
+    std::optional<QString> textContent() const;
+    const QStringList& interfaces() const;
+    const std::optional<QRectF>& extents() const;
+    quint64 states() const;
+
+    std::shared_ptr<AtSpiCalls> calls_;
+    QString path_;
+    mutable std::once_flag statesRead_, roleRead_, interfacesRead_, extentsRead_;
+    mutable std::optional<quint64> states_;
+    mutable std::optional<quint32> role_;
+    mutable QStringList interfaces_;
+    mutable std::optional<QRectF> extents_;
+};
+
+}  // namespace nuvora
