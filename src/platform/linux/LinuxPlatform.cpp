@@ -4,6 +4,7 @@
 
 #include "platform/Platform.h"
 #include "platform/linux/DBusFilePreviewer.h"
+#include "platform/linux/AtSpiAccessibilityTree.h"
 #include "platform/linux/BluezAccessoryBatteries.h"
 #include "platform/linux/DBusNetworkRadios.h"
 #include "platform/linux/DBusPropertySensor.h"
@@ -24,7 +25,6 @@
 #include "platform/linux/MprisMediaRemote.h"
 #include "platform/linux/MprisPlayerNotifications.h"
 #include "platform/linux/MprisScriptBridge.h"
-#include "platform/linux/NullAccessibilityTree.h"
 #include "platform/linux/NullRelauncher.h"
 #include "platform/linux/NullPartialDownloadQuery.h"
 #include "platform/linux/ProcBrowserPages.h"
@@ -102,7 +102,7 @@ Platform makeLinuxPlatform(Scheduler& scheduler) {
     p.runningApps = std::make_unique<LinuxRunningApps>();
     p.mediaRemote = std::make_unique<MprisMediaRemote>();
     p.mediaKeyPoster = std::make_unique<XTestMediaKeyPoster>();
-    p.accessibility = std::make_unique<NullAccessibilityTree>();
+    p.accessibility = std::make_unique<AtSpiAccessibilityTree>();
     p.http = std::make_unique<QtHttpClient>();
     p.desktop = std::make_unique<FreedesktopDesktopServices>();
     p.browserPages = std::make_unique<ProcBrowserPages>();
