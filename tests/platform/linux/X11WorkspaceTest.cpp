@@ -13,12 +13,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <optional>
 #include <vector>
 
 #include "platform/linux/X11Workspace.h"
 #include "support/FakeWorkspace.h"
+#include "support/PrivateX11Test.h"
 #include "support/PumpUntil.h"
 #include "support/X11TestClient.h"
 #include "support/XvfbServer.h"
@@ -33,31 +32,12 @@ struct Started {
 
 // A private X server and a client of its own that plays the window manager's
 // part: it creates windows and sets the root properties.
-class X11WorkspaceTest : public ::testing::Test {
+class X11WorkspaceTest : public PrivateX11Test {
 protected:
     void SetUp() override {
-        if (XvfbServer::executable().isEmpty()) GTEST_SKIP() << "Xvfb is not installed";
-        server.emplace(320, 240);
-        ASSERT_TRUE(server->running()) << "Xvfb did not start";
-        display = server->display();
-
-        conn = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-        ASSERT_EQ(xcb_connection_has_error(conn), 0);
-        root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
+        PrivateX11Test::SetUp();
+        if (!ready()) return;
         activeWindow = atom("_NET_ACTIVE_WINDOW");
-    }
-
-    void TearDown() override {
-        if (conn != nullptr) xcb_disconnect(conn);
-        server.reset();
-    }
-
-    xcb_atom_t atom(const char* name) {
-        auto cookie = xcb_intern_atom(conn, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-        auto* reply = xcb_intern_atom_reply(conn, cookie, nullptr);
-        const xcb_atom_t a = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        std::free(reply);
-        return a;
     }
 
     xcb_window_t window() {
@@ -100,10 +80,6 @@ protected:
             display);
     }
 
-    std::optional<XvfbServer> server;
-    QString display;
-    xcb_connection_t* conn = nullptr;
-    xcb_window_t root = XCB_WINDOW_NONE;
     xcb_atom_t activeWindow = XCB_ATOM_NONE;
 };
 
