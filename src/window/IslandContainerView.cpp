@@ -514,10 +514,13 @@ void IslandContainerView::startFrames() {
         frames_.cancel();
         return;
     }
-    if (frames_.isPending()) return;
-    lastStep_ = clock_.monotonic();
     // Springs and morphs at 60 frames a second; breathing and turning glows need only 30.
     const double interval = isAnimating() ? kFrameInterval : kGlowFrameInterval;
+    // A motion that starts while the glow's slower frames run gets the faster ones.
+    if (frames_.isPending() && frameInterval_ <= interval) return;
+    frames_.cancel();
+    lastStep_ = clock_.monotonic();
+    frameInterval_ = interval;
     frames_ = scheduler_.everySeconds(interval, [this] { step(); });
 }
 

@@ -221,6 +221,7 @@ private:
     QRectF laidOutInk_;
     int layoutsBuilt_ = 0;
     TaskSlot frames_;
+    double frameInterval_ = 0;  // of the frames running
     TaskSlot secondTicks_;
     bool inFrame_ = false;
 

@@ -465,6 +465,20 @@ TEST_F(IslandContainerViewTest, FramesThatWouldNotShowAreSkipped) {
     EXPECT_NEAR(static_cast<double>(drawn.size() - before), 30, 1) << "the rim breathes at 30 frames a second";
 }
 
+// The readout's breathing rim runs frames at 30 a second; the island closing
+// after it is a spring again, at 60.
+TEST_F(IslandContainerViewTest, AMotionThatStartsWhileTheGlowBreathesGetsSixtyFrames) {
+    vm->showHUD(HUDAlert::volume(0.4f, false), 1);
+    advance(0.9);
+    ASSERT_FALSE(view->isAnimating());
+    ASSERT_TRUE(view->ambientRimColor().has_value());
+    advance(0.1);  // the readout goes
+    ASSERT_TRUE(view->isAnimating());
+    const int before = repaints;
+    advance(0.1);
+    EXPECT_GE(repaints - before, 5) << "the closing spring steps at 60 frames a second";
+}
+
 // A frame in which only the rim breathes keeps the last layout with the new
 // breath; it draws exactly what a layout made afresh draws.
 TEST_F(IslandContainerViewTest, AFrameThatOnlyBreathesDrawsWhatAFreshLayoutDraws) {
