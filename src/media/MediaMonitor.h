@@ -189,8 +189,13 @@ public:
     std::optional<ITunesMetadata> fetchITunesMetadata(const QString& title, const QString& artist,
                                                       bool* answered = nullptr) const;
     std::optional<QImage> fetchYouTubeThumbnail(const QString& videoID) const;
-    // An image from an address: downloaded, or read when it names a local file.
-    std::optional<QImage> fetchImage(const QString& address) const;
+    // Who named an image's address: a player on this machine may name a
+    // picture file it wrote; a web answer only ever names web addresses.
+    enum class ImageSource { player, web };
+    // An image from an address: downloaded, or read when a player names a
+    // local file (a regular file of at most kArtworkFileLimit bytes).
+    std::optional<QImage> fetchImage(const QString& address, ImageSource source) const;
+    static constexpr qint64 kArtworkFileLimit = 16 * 1024 * 1024;
     static std::optional<Color> extractVibrantAccentColor(const QImage& image);
     static QString lookupKey(const QString& title, const QString& artist) { return title + QLatin1Char('|') + artist; }
     static QString iTunesSearchTerm(const QString& title, const QString& artist);

@@ -1,5 +1,6 @@
 #include <QColor>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,13 +63,20 @@ QString MediaMonitor::musicArtworkScript(const QString& path) {
     return lines.join(QLatin1Char('\n'));
 }
 
-std::optional<QImage> MediaMonitor::fetchImage(const QString& address) const {
+std::optional<QImage> MediaMonitor::fetchImage(const QString& address, ImageSource source) const {
     const QUrl url(address.trimmed());
     if (!url.isValid() || url.isRelative()) return std::nullopt;
     if (url.isLocalFile()) {
-        QFile file(url.toLocalFile());
+        if (source != ImageSource::player) return std::nullopt;
+        // Any program on the bus can name a path: a device, a pipe or a huge
+        // file would never end reading, so only a picture-sized regular file is.
+        const QFileInfo info(url.toLocalFile());
+        if (!info.isFile() || info.size() > kArtworkFileLimit) return std::nullopt;
+        QFile file(info.filePath());
         if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-        return imageOf(file.readAll());
+        const QByteArray bytes = file.read(kArtworkFileLimit + 1);
+        if (bytes.size() > kArtworkFileLimit) return std::nullopt;
+        return imageOf(bytes);
     }
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("https") && scheme != QLatin1String("http")) return std::nullopt;
@@ -98,7 +106,7 @@ void MediaMonitor::fetchLivePositionAndArtwork(const QString& playerName) {
             if (spotify) {
                 if (auto address = runAppleScript(QStringLiteral("tell application \"Spotify\" to get artwork url of current track"));
                     address && !address->isEmpty()) {
-                    live.artwork = fetchImage(*address);
+                    live.artwork = fetchImage(*address, ImageSource::player);
                 }
             } else if (music) {
                 // A fresh private folder of our own for each export: nobody
@@ -188,14 +196,15 @@ std::optional<MediaMonitor::ITunesMetadata> MediaMonitor::fetchITunesMetadata(co
     if (first.value(QStringLiteral("artworkUrl100")).isString()) {
         QString address = first.value(QStringLiteral("artworkUrl100")).toString();
         address.replace(QStringLiteral("100x100bb"), QStringLiteral("300x300bb"));
-        found.artwork = fetchImage(address);
+        found.artwork = fetchImage(address, ImageSource::web);
     }
     return found;
 }
 
 std::optional<QImage> MediaMonitor::fetchYouTubeThumbnail(const QString& videoID) const {
     return fetchImage(web_.youTubeThumbnails + QStringLiteral("/vi/") + QString::fromLatin1(QUrl::toPercentEncoding(videoID)) +
-                      QStringLiteral("/hqdefault.jpg"));
+                          QStringLiteral("/hqdefault.jpg"),
+                      ImageSource::web);
 }
 
 std::optional<Color> MediaMonitor::extractVibrantAccentColor(const QImage& source) {

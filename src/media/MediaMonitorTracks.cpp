@@ -269,7 +269,7 @@ void MediaMonitor::startOtherPlayerArtworkTask(std::optional<QString> thumbnail,
         TaskPriority::utility,
         [this, thumbnail, title, artist, askITunes]() -> Art {
             Art a;
-            if (thumbnail) a.image = fetchImage(*thumbnail);
+            if (thumbnail) a.image = fetchImage(*thumbnail, ImageSource::player);
             if (!a.image && askITunes) {
                 a.searched = true;
                 if (auto found = fetchITunesMetadata(title, artist, &a.answered)) a.image = found->artwork;

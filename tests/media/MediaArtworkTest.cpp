@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -176,6 +179,53 @@ TEST_F(Lookups, APlaceholderArtistSearchesByTitleOnceAndAMissIsNotAskedEverySeco
     ASSERT_TRUE(f.track().artwork);  // the browser's icon
     EXPECT_EQ(f.track().artwork->width(), 8);
     EXPECT_EQ(f.track().accentColor, Color::rgb(1.0, 0.18, 0.22));
+}
+
+// A web answer names web pictures only: a file address in it is never read.
+TEST_F(Lookups, ASearchAnswerNamingALocalFileGetsNoArtwork) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cover100x100bb.png"));
+    filled(8, 8, Qt::blue).save(file);
+    filled(8, 8, Qt::blue).save(dir.filePath(QStringLiteral("cover300x300bb.png")));
+    f.http.answer(search, 200,
+                  QStringLiteral(R"({"results":[{"artistName":"A","artworkUrl100":"%1"}]})")
+                      .arg(QUrl::fromLocalFile(file).toString())
+                      .toUtf8());
+    const auto found = f.m().fetchITunesMetadata(QStringLiteral("Song"), QString());
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->artist, QStringLiteral("A"));
+    EXPECT_FALSE(found->artwork);
+}
+
+// Any program on the bus can name a path as its artwork: only a regular file
+// of picture size is read, never a device, a pipe, a folder or a huge file.
+TEST_F(Lookups, APlayerNamedFileIsReadOnlyWhenItIsAPictureSizedRegularFile) {
+    QTemporaryDir dir;
+    const QString cover = dir.filePath(QStringLiteral("cover.png"));
+    filled(12, 12, Qt::green).save(cover);
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QFile big(dir.filePath(QStringLiteral("big.png")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(MediaMonitor::kArtworkFileLimit + 1));  // sparse: no disk used
+    big.close();
+    using S = MediaMonitor::ImageSource;
+    struct Case {
+        QString path;
+        S source;
+        bool read;
+    } cases[] = {
+        {cover, S::player, true}, {cover, S::web, false},   {QStringLiteral("/dev/zero"), S::player, false},
+        {pipe, S::player, false}, {big.fileName(), S::player, false}, {dir.path(), S::player, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const auto image = f.m().fetchImage(QUrl::fromLocalFile(c.path).toString(), c.source);
+        EXPECT_EQ(image.has_value(), c.read);
+        if (image) {
+            EXPECT_EQ(image->width(), 12);
+        }
+    }
 }
 
 TEST_F(Lookups, TheLiveFetchReadsPositionAndArtworkAndDropsArtworkOfATrackSkippedMeanwhile) {
