@@ -23,8 +23,18 @@ HttpResponse QtHttpClient::get(const HttpRequest& request) {
 
     QEventLoop loop;
     QNetworkReply* reply = manager.get(r);
+    bool tooLarge = false;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
+        if (received <= bodyLimit_ || tooLarge) return;
+        tooLarge = true;
+        reply->abort();
+    });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (tooLarge || reply->bytesAvailable() > bodyLimit_) {
+        reply->deleteLater();
+        return response;
+    }
 
     // Qt reports error statuses as errors too: only the content and server
     // error ranges still mean a whole answer came.

@@ -32,6 +32,20 @@ TEST(QtHttpClientTest, AnswersStatusesAndFailures) {
     EXPECT_FALSE(http.get({server.url(QStringLiteral("/silent")), 150, false, {}}).received);
 }
 
+// A body past the bound is no answer; one at the bound is.
+TEST(QtHttpClientTest, ABodyPastTheBoundIsDroppedAsAFailure) {
+    LoopbackHttpServer server;
+    server.route(QStringLiteral("/fits"), 200, QByteArray(4096, 'a'));
+    server.route(QStringLiteral("/big"), 200, QByteArray(4097, 'a'));
+    QtHttpClient http(4096);
+    const HttpResponse fits = http.get({server.url(QStringLiteral("/fits")), 2000, true, {}});
+    EXPECT_TRUE(fits.received);
+    EXPECT_EQ(fits.body.size(), 4096);
+    const HttpResponse big = http.get({server.url(QStringLiteral("/big")), 2000, true, {}});
+    EXPECT_FALSE(big.received);
+    EXPECT_TRUE(big.body.isEmpty());
+}
+
 TEST(QtHttpClientTest, FetchesOnlyWebAddresses) {
     QtHttpClient http;
     EXPECT_FALSE(http.get({QUrl(QStringLiteral("file:///etc/hostname")), 1000, false, {}}).received);
