@@ -213,6 +213,44 @@ TEST_F(ShelfPanelTest, TheTileBadgeClearPreviewAndAirDropDoOnlyTheirPart) {
     EXPECT_EQ(f.hapticCount(), haptics);
 }
 
+// A full shelf runs past the panel's width: a wheel (vertical) or a touchpad
+// (sideways) over the tiles moves them along, never past either end.
+TEST_F(ShelfPanelTest, TheTilesScrollSidewaysWithTheWheelAndTheTouchpad) {
+    IslandContainerView view(*f.vm, f.spectrum, f.update, f.scheduler, f.clock,
+                             ExpandedPanelActions::Platform{&f.workspace, &signaller, &f.executor, &converter});
+    QList<QUrl> files;
+    for (int i = 0; i < 12; ++i) files.push_back(text(QStringLiteral("file-%1.txt").arg(i)));
+    f.shelf.add(files);
+    f.vm->expand(ActiveLiveActivity::dropShelf);
+    f.advance(2);
+    auto laid = view.layout();
+    const LaidOutNode* tiles = laid.findId(Drop::kTilesID);
+    ASSERT_NE(tiles, nullptr);
+    const double end = tiles->contentSize.width() - tiles->frame.width();
+    ASSERT_GT(end, 0);
+    const QPointF over = tiles->frame.center();
+    const struct {
+        const char* name;
+        QPointF delta;
+        double offset;  // from where the previous case left it
+    } cases[] = {{"wheel notch down", {0, -48}, 48},
+                 {"touchpad to the left", {-30, 0}, 78},
+                 {"wheel notch up", {0, 48}, 30},
+                 {"far back", {0, 5000}, 0},
+                 {"far on", {-5000, 0}, end}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(view.scrolled(over, c.delta)) << c.name;
+        EXPECT_DOUBLE_EQ(view.scrollOffset(Drop::kTilesID), c.offset) << c.name;
+    }
+    laid = view.layout();
+    const LaidOutNode* oldest = laid.findText(QStringLiteral("file-0.txt"));
+    tiles = laid.findId(Drop::kTilesID);
+    ASSERT_NE(oldest, nullptr);
+    ASSERT_NE(tiles, nullptr);
+    EXPECT_LE(oldest->frame.right(), tiles->frame.right() + 1e-6) << "the last tile in view at the end";
+    EXPECT_GE(oldest->frame.left(), tiles->frame.left());
+}
+
 // In the island: a press on a tile's icon that moves on becomes a drag of
 // its file, and its release previews nothing; a press elsewhere drags nothing.
 TEST_F(ShelfPanelTest, APressOnATileIconDragsItsFileOut) {
