@@ -28,8 +28,9 @@ packages=(
   sound-theme-freedesktop
   # the user's calendars: Evolution Data Server's client library and its services
   libecal2.0-dev evolution-data-server
-  # the accessibility bus and registry that other programs' windows are read over (AT-SPI2)
-  at-spi2-core
+  # the accessibility bus and registry that other programs' windows are read over (AT-SPI2),
+  # and the clock program whose timers the island mirrors, read over it in the tests
+  at-spi2-core gnome-clocks
   # media players for the real-bus tests, and MPRIS seen from outside
   mpv mpv-mpris playerctl vlc-bin vlc-plugin-base
   # a small window manager: the app switcher's client list and activation for real

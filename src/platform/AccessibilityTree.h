@@ -17,7 +17,8 @@ class AccessibilityElement {
 public:
     virtual ~AccessibilityElement() = default;
     virtual std::optional<QString> text(const QString& attribute) const = 0;
-    // Top-left corner in screen coordinates, which grow downward.
+    // Top-left corner, in one frame for a window and everything in it (the
+    // screen's, or the window's own); coordinates grow downward.
     virtual std::optional<QPointF> position() const = 0;
     virtual std::optional<QSizeF> size() const = 0;
     virtual std::vector<std::shared_ptr<AccessibilityElement>> children() const = 0;

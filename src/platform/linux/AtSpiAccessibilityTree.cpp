@@ -102,7 +102,7 @@ std::vector<std::shared_ptr<AtSpiElement>> AtSpiAccessibilityTree::shownWindows(
     for (const auto& app : applications) {
         if (processOf(*bus, app.service) != quint32(processID)) continue;
         const AtSpiElement root(std::make_shared<AtSpiCalls>(*bus, app.service, limits_), app.path);
-        for (auto& window : root.childElements()) {
+        for (auto& window : root.childElements(AtSpiElement::Listing::evenIfHidden)) {
             if (window->isShown()) out.push_back(std::move(window));
         }
     }

@@ -179,8 +179,8 @@ std::optional<QString> AtSpiElement::text(const QString& attribute) const {
 const std::optional<QRectF>& AtSpiElement::extents() const {
     std::call_once(extentsRead_, [this] {
         if (!isShown() || !interfaces().contains(kComponent)) return;
-        // Coordinates on the screen (ATSPI_COORD_TYPE_SCREEN).
-        const auto args = calls_->call(path_, kComponent, QStringLiteral("GetExtents"), {QVariant::fromValue(0u)});
+        // The window's coordinates (ATSPI_COORD_TYPE_WINDOW).
+        const auto args = calls_->call(path_, kComponent, QStringLiteral("GetExtents"), {QVariant::fromValue(1u)});
         if (!args || args->isEmpty() || !args->front().canConvert<QDBusArgument>()) return;
         const QDBusArgument arg = qvariant_cast<QDBusArgument>(args->front());
         if (arg.currentSignature() != QLatin1String("(iiii)")) return;
@@ -208,8 +208,8 @@ std::vector<std::shared_ptr<AccessibilityElement>> AtSpiElement::children() cons
     return {elements.begin(), elements.end()};
 }
 
-std::vector<std::shared_ptr<AtSpiElement>> AtSpiElement::childElements() const {
-    if (!isShown()) return {};
+std::vector<std::shared_ptr<AtSpiElement>> AtSpiElement::childElements(Listing listing) const {
+    if (listing == Listing::shownOnly && !isShown()) return {};
     const auto args = calls_->call(path_, kAccessible, QStringLiteral("GetChildren"));
     if (!args || args->isEmpty()) return {};
     std::vector<std::shared_ptr<AtSpiElement>> out;

@@ -19,8 +19,11 @@ namespace nuvora {
 // know ("AXStaticText" for a label, "AXButton", "AXTextField", "AXGroup" for
 // plain containers, "AXHeading", "AXWindow"); "AXTitle" is the accessible
 // name, "AXDescription" its description, "AXValue" the text of an element
-// that has one (never of a password field). An object the application does
-// not show (hidden, or gone) answers nothing and has no children.
+// that has one (never of a password field). Positions are in the window's
+// own coordinates (toolkits without screen coordinates complain at every
+// request for them), the same frame for a window and everything in it. An
+// object the application does not show (hidden, or gone) answers nothing
+// and has no children.
 class AtSpiElement final : public AccessibilityElement {
 public:
     // No walk looks at more elements than this, so longer child lists are cut.
@@ -35,7 +38,10 @@ public:
     std::optional<QSizeF> size() const override;
     std::vector<std::shared_ptr<AccessibilityElement>> children() const override;
 
-    std::vector<std::shared_ptr<AtSpiElement>> childElements() const;
+    // The children; an application's own root lists its windows even though
+    // toolkits do not mark it shown.
+    enum class Listing { shownOnly, evenIfHidden };
+    std::vector<std::shared_ptr<AtSpiElement>> childElements(Listing listing = Listing::shownOnly) const;
     // Whether the application marks this object as its active window.
     bool isActive() const;
     bool isShown() const;

@@ -233,7 +233,7 @@ TEST_F(AtSpiAccessibilityTreeTest, ReadsTheWindowsOfTheApplicationWithTheProcess
     EXPECT_EQ(timer->role, QStringLiteral("AXStaticText"));
     EXPECT_EQ(button->role, QStringLiteral("AXButton"));
     ASSERT_TRUE(timer->at && lap->at);
-    EXPECT_GT(lap->at->y(), timer->at->y() + 200) << "screen positions, growing downward";
+    EXPECT_GT(lap->at->y(), timer->at->y() + 200) << "positions grow downward";
     EXPECT_EQ(find(all, QStringLiteral("09:00")), nullptr) << "a hidden label is not read";
     EXPECT_EQ(find(all, QStringLiteral("12:00")), nullptr) << "another application's label is not read";
     bool sawPasswordField = false;
@@ -347,6 +347,30 @@ TEST_F(AtSpiAccessibilityTreeTest, TheClockMirrorFollowsAClockApplicationFoundBy
     poll();
     EXPECT_FALSE(timer.isActive.get());
     EXPECT_FALSE(timer.isSyncedFromClockApp.get());
+}
+
+TEST_F(AtSpiAccessibilityTreeTest, ReadsGnomeClocks) {
+    const QString clocks = QStringLiteral("/usr/bin/gnome-clocks");
+    if (!QFileInfo(clocks).isExecutable()) GTEST_SKIP() << "gnome-clocks is not installed";
+    QProcessEnvironment env = desktop.environment();
+    env.insert(QStringLiteral("GDK_BACKEND"), QStringLiteral("x11"));
+    env.insert(QStringLiteral("GSK_RENDERER"), QStringLiteral("cairo"));
+    // Its window state stays in memory, away from the user's settings.
+    env.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
+    QProcess app;
+    app.setProcessEnvironment(env);
+    app.start(clocks, {});
+    ASSERT_TRUE(app.waitForStarted(5000));
+    const qint64 pid = app.processId();
+    EXPECT_TRUE(waitUntil([&] { return !tree->windows(pid).empty(); }, 15000));
+    std::vector<Flat> all;
+    for (const auto& window : tree->windows(pid)) flatten(*window, all);
+    const Flat* stopwatch = find(all, QStringLiteral("Stopwatch"));
+    ASSERT_TRUE(stopwatch) << "the page switcher of its main window";
+    EXPECT_TRUE(stopwatch->at);
+    app.terminate();
+    app.waitForFinished(5000);
+    EXPECT_FALSE(app.readAllStandardError().contains("coordinates")) << "no complaint about what was asked";
 }
 
 TEST(AtSpiAccessibilityTreeWithoutBusTest, NothingIsTrustedUntilTheBusRuns) {
