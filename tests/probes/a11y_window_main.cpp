@@ -7,12 +7,14 @@
 //   password:TEXT     a password field holding TEXT
 //   nest:N:TEXT       a label inside N nested plain widgets
 //   many:N:TEXT       N labels, all TEXT
+//   parts:A|B|...     labels side by side in a plain widget, one a part
 //   stretch           empty room, pushing what follows to the bottom
 //   title:TEXT        the window's title (Qt itself takes a "-title" option)
 //   height:N          the window's height
 // Prints "ready" once shown; commands on
 // stdin: "set I TEXT" (the I-th label or button, from 0, shows TEXT), "quit".
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +57,16 @@ int main(int argc, char** argv) {
         }
         if (kind == QLatin1String("height")) {
             height = arg.section(QLatin1Char(':'), 1).toInt();
+            continue;
+        }
+        if (kind == QLatin1String("parts")) {
+            auto* row = new QWidget;
+            auto* box = new QHBoxLayout(row);
+            box->setContentsMargins(0, 0, 0, 0);
+            for (const QString& part : arg.section(QLatin1Char(':'), 1).split(QLatin1Char('|'))) {
+                box->addWidget(new QLabel(part));
+            }
+            layout->addWidget(row);
             continue;
         }
         if (kind == QLatin1String("stretch")) {

@@ -46,6 +46,23 @@ enum : quint32 {
     kRoleStatic = 116,
 };
 
+// At most this many labels make up one displayed time.
+constexpr std::size_t kMaxTimeParts = 8;
+
+bool isTimeText(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (const QChar c : text) {
+        if (!c.isDigit() && c != u':' && c != u'.' && c != u',' && c != QChar(0x2236)) return false;
+    }
+    return true;
+}
+
+// Clocks separate hours, minutes and seconds with the ratio sign.
+std::optional<QString> withColons(std::optional<QString> text) {
+    if (text && isTimeText(*text)) text->replace(QChar(0x2236), QLatin1Char(':'));
+    return text;
+}
+
 QList<uint> unsignedList(const QVariant& value) {
     if (value.canConvert<QDBusArgument>()) {
         const QDBusArgument arg = qvariant_cast<QDBusArgument>(value);
@@ -163,6 +180,21 @@ std::optional<QString> AtSpiElement::textContent() const {
     return args->front().toString();
 }
 
+std::optional<QString> AtSpiElement::joinedTimeParts() const {
+    const auto role = roleNumber();
+    if (!role || roleName(*role) != QLatin1String("AXGroup")) return std::nullopt;
+    const auto parts = childElements();
+    if (parts.size() < 2 || parts.size() > kMaxTimeParts) return std::nullopt;
+    QString joined;
+    for (const auto& part : parts) {
+        if (!part->isShown() || part->roleNumber() != kRoleLabel) return std::nullopt;
+        const auto name = part->stringProperty("Name");
+        if (!name || !isTimeText(*name)) return std::nullopt;
+        joined += *name;
+    }
+    return joined;
+}
+
 std::optional<QString> AtSpiElement::text(const QString& attribute) const {
     if (!isShown()) return std::nullopt;
     if (attribute == QLatin1String("AXRole")) {
@@ -170,9 +202,12 @@ std::optional<QString> AtSpiElement::text(const QString& attribute) const {
         if (!role) return std::nullopt;
         return roleName(*role);
     }
-    if (attribute == QLatin1String("AXTitle")) return stringProperty("Name");
-    if (attribute == QLatin1String("AXDescription")) return stringProperty("Description");
-    if (attribute == QLatin1String("AXValue")) return textContent();
+    if (attribute == QLatin1String("AXTitle")) return withColons(stringProperty("Name"));
+    if (attribute == QLatin1String("AXDescription")) return withColons(stringProperty("Description"));
+    if (attribute == QLatin1String("AXValue")) {
+        if (auto content = textContent()) return withColons(std::move(content));
+        return withColons(joinedTimeParts());
+    }
     return std::nullopt;
 }
 

@@ -19,7 +19,11 @@ namespace nuvora {
 // know ("AXStaticText" for a label, "AXButton", "AXTextField", "AXGroup" for
 // plain containers, "AXHeading", "AXWindow"); "AXTitle" is the accessible
 // name, "AXDescription" its description, "AXValue" the text of an element
-// that has one (never of a password field). Positions are in the window's
+// that has one (never of a password field). A clock that draws each part
+// of a time as a label of its own ("00", "∶", "05", ".", "2", as GNOME
+// Clocks does) reads as one text: the group holding only such parts has them
+// joined as its "AXValue". In texts made of digits and separators the ratio
+// sign (U+2236) that clocks show between the parts reads as a colon. Positions are in the window's
 // own coordinates (toolkits without screen coordinates complain at every
 // request for them), the same frame for a window and everything in it. An
 // object the application does not show (hidden, or gone) answers nothing
@@ -45,6 +49,8 @@ public:
     // Whether the application marks this object as its active window.
     bool isActive() const;
     bool isShown() const;
+    const QString& service() const { return calls_->service(); }
+    const QString& path() const { return path_; }
     // The AT-SPI role number; nothing when it cannot be read.
     std::optional<quint32> roleNumber() const;
     // The reader's name for an AT-SPI role number.
@@ -53,6 +59,7 @@ public:
 private:
     std::optional<QString> stringProperty(const char* name) const;
     std::optional<QString> textContent() const;
+    std::optional<QString> joinedTimeParts() const;
     const QStringList& interfaces() const;
     const std::optional<QRectF>& extents() const;
     quint64 states() const;

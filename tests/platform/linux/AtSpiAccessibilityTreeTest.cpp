@@ -91,15 +91,20 @@ public:
 
     QDBusConnection bus{QString()};
 
-private:
-    bool registryAnswers() {
+    QString accessibilityAddress() {
         QDBusMessage get = QDBusMessage::createMethodCall(QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"),
                                                           QStringLiteral("org.a11y.Bus"), QStringLiteral("GetAddress"));
         get.setAutoStartService(false);
         const QDBusMessage address = bus.call(get, QDBus::Block, 1000);
-        if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty()) return false;
-        QDBusConnection a11y = QDBusConnection::connectToBus(address.arguments().front().toString(),
-                                                             QStringLiteral("a11y-test-probe"));
+        if (address.type() != QDBusMessage::ReplyMessage || address.arguments().isEmpty()) return {};
+        return address.arguments().front().toString();
+    }
+
+private:
+    bool registryAnswers() {
+        const QString address = accessibilityAddress();
+        if (address.isEmpty()) return false;
+        QDBusConnection a11y = QDBusConnection::connectToBus(address, QStringLiteral("a11y-test-probe"));
         const QDBusMessage reply = a11y.call(
             QDBusMessage::createMethodCall(QStringLiteral("org.a11y.atspi.Registry"),
                                            QStringLiteral("/org/a11y/atspi/accessible/root"),
@@ -262,6 +267,25 @@ TEST_F(AtSpiAccessibilityTreeTest, TheClockWalkFindsTheTimeWithinItsDepth) {
     }
 }
 
+TEST_F(AtSpiAccessibilityTreeTest, ATimeDrawnInPartsOrWithRatioSignsReadsAsOne) {
+    const struct {
+        const char* shown;
+        std::optional<double> reading;
+    } cases[] = {
+        {"parts:00|\u2236|05|.|2", 5.2},
+        {"label:04\u223659", 299},
+        {"parts:Lap|1", std::nullopt},
+        {"parts:12|\u2236|30|PM", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto probe = open({QStringLiteral("label:Stopwatch"), QString::fromUtf8(c.shown)});
+        ASSERT_TRUE(probe) << c.shown;
+        FakeRunningApps apps;
+        apps.launch(QStringLiteral("com.apple.clock"), QStringLiteral("Clocks"), probe->pid());
+        EXPECT_EQ(TimerService::readClockApp(*tree, apps), c.reading) << c.shown;
+    }
+}
+
 TEST_F(AtSpiAccessibilityTreeTest, TheBottomBarReaderTakesTheLowestTexts) {
     const auto probe = open({QStringLiteral("title:Player"), QStringLiteral("height:600"), QStringLiteral("label:Up Top"),
                              QStringLiteral("stretch"), QStringLiteral("label:Song"), QStringLiteral("label:Artist"),
@@ -349,7 +373,19 @@ TEST_F(AtSpiAccessibilityTreeTest, TheClockMirrorFollowsAClockApplicationFoundBy
     EXPECT_FALSE(timer.isSyncedFromClockApp.get());
 }
 
-TEST_F(AtSpiAccessibilityTreeTest, ReadsGnomeClocks) {
+// The first shown element below element whose title contains text.
+std::shared_ptr<AtSpiElement> findTitled(const AccessibilityElement& element, const QString& text, const QString& role) {
+    for (const auto& child : element.children()) {
+        if (child->text(QStringLiteral("AXRole")) == role &&
+            child->text(QStringLiteral("AXTitle")).value_or(QString()).contains(text)) {
+            return std::dynamic_pointer_cast<AtSpiElement>(child);
+        }
+        if (auto found = findTitled(*child, text, role)) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(AtSpiAccessibilityTreeTest, GnomeClocksStopwatchIsMirrored) {
     const QString clocks = QStringLiteral("/usr/bin/gnome-clocks");
     if (!QFileInfo(clocks).isExecutable()) GTEST_SKIP() << "gnome-clocks is not installed";
     QProcessEnvironment env = desktop.environment();
@@ -362,12 +398,68 @@ TEST_F(AtSpiAccessibilityTreeTest, ReadsGnomeClocks) {
     app.start(clocks, {});
     ASSERT_TRUE(app.waitForStarted(5000));
     const qint64 pid = app.processId();
-    EXPECT_TRUE(waitUntil([&] { return !tree->windows(pid).empty(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !tree->windows(pid).empty(); }, 15000));
     std::vector<Flat> all;
     for (const auto& window : tree->windows(pid)) flatten(*window, all);
-    const Flat* stopwatch = find(all, QStringLiteral("Stopwatch"));
-    ASSERT_TRUE(stopwatch) << "the page switcher of its main window";
-    EXPECT_TRUE(stopwatch->at);
+    const Flat* world = find(all, QStringLiteral("World"));
+    ASSERT_TRUE(world) << "the page switcher of its main window";
+    EXPECT_TRUE(world->at);
+
+    // The user opens the stopwatch page and presses Start (through the
+    // accessibility bus, as a screen reader's user would).
+    QDBusConnection a11y = QDBusConnection::connectToBus(desktop.accessibilityAddress(), QStringLiteral("a11y-test-user"));
+    auto press = [&](const QString& title, const QString& role) {
+        std::shared_ptr<AtSpiElement> target;
+        waitUntil([&] {
+            for (const auto& w : tree->windows(pid)) {
+                if ((target = findTitled(*w, title, role))) return true;
+            }
+            return false;
+        }, 10000);
+        if (!target) return false;
+        QDBusMessage click = QDBusMessage::createMethodCall(target->service(), target->path(),
+                                                            QStringLiteral("org.a11y.atspi.Action"),
+                                                            QStringLiteral("DoAction"));
+        click << 0;
+        return a11y.call(click, QDBus::Block, 3000).type() == QDBusMessage::ReplyMessage;
+    };
+    EXPECT_TRUE(press(QStringLiteral("Stopwatch"), QStringLiteral("AXUnknown")));
+
+    LinuxRunningApps apps(desktop.bus);
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    FakeSoundPlayer sounds;
+    SteppableExecutor executor{scheduler};
+    TimerService timer{scheduler, sounds, [](const HUDAlert&, double) {},
+                       TimerService::ClockAppSources{scheduler, *tree, apps, executor}};
+    auto poll = [&] {
+        scheduler.advanceSeconds(1);
+        executor.runAll();
+        scheduler.runUntilIdle();
+    };
+    double shown = 0;
+    auto runsPast = [&](double seconds, int withinMs = 10000) {
+        return waitUntil([&] {
+            shown = TimerService::readClockApp(*tree, apps).value_or(0);
+            return shown > seconds;
+        }, withinMs);
+    };
+    // A press during the page's change-over can go unheard: pressed again then.
+    bool running = false;
+    for (int attempt = 0; attempt < 3 && !running; ++attempt) {
+        EXPECT_TRUE(press(QStringLiteral("Start"), QStringLiteral("AXButton")));
+        running = runsPast(0.2, 4000);
+    }
+    ASSERT_TRUE(running) << "the stopwatch runs";
+    poll();
+    ASSERT_TRUE(runsPast(shown + 0.3));
+    poll();
+    EXPECT_TRUE(timer.isActive.get());
+    EXPECT_TRUE(timer.isSyncedFromClockApp.get());
+    EXPECT_TRUE(timer.isStopwatch.get());
+    EXPECT_EQ(timer.label.get(), QStringLiteral("Stopwatch"));
+    EXPECT_GT(timer.elapsed.get(), 0.2);
+    QDBusConnection::disconnectFromBus(QStringLiteral("a11y-test-user"));
     app.terminate();
     app.waitForFinished(5000);
     EXPECT_FALSE(app.readAllStandardError().contains("coordinates")) << "no complaint about what was asked";
