@@ -356,14 +356,17 @@ done
 code=$(sed -n 's/.*defaultDeveloperUnlockCode() { return QStringLiteral("\([^"]*\)"); }.*/\1/p' src/model/AppSettings.cpp)
 [ -n "$code" ] || { echo "smoke: no developer code found in the settings code"; exit 1; }
 "$probe" click 630,517
-sleep 1.5
+sleep 2
 "$probe" click 1020,488
 sleep 0.5
+# Where the Volume demo will be, the locked page shows its background.
+locked=$("$probe" sample 870,744)
 printf '%s' "$code" | "$probe" type
 "$probe" key FF0D
 ok=""
 for _ in $(seq 100); do
-  grep -q '"isDeveloperUnlocked": *true' "$XDG_CONFIG_HOME/nuvora-island/settings.json" 2>/dev/null && { ok=1; break; }
+  if grep -q '"isDeveloperUnlocked": *true' "$XDG_CONFIG_HOME/nuvora-island/settings.json" 2>/dev/null &&
+     [ "$("$probe" sample 870,744)" != "$locked" ]; then ok=1; break; fi
   sleep 0.1
 done
 [ -n "$ok" ] || { echo "smoke: the typed code did not unlock the developer tab"; cat "$work/app.log"; exit 1; }
@@ -376,7 +379,7 @@ level_72() {
   [ "$fill" != 000000 ] && [ "$("$probe" sample 1092,17)" = "$fill" ] && [ "$("$probe" sample 1107,17)" != "$fill" ]
 }
 notch_readout && { echo "smoke: a readout shows before the demo"; exit 1; }
-sleep 1.5
+sleep 1
 "$probe" click 870,744
 ok=""
 for _ in $(seq 50); do notch_readout && level_72 && { ok=1; break; }; sleep 0.1; done
