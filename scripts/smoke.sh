@@ -14,70 +14,32 @@ work=$(mktemp -d)
 # What a player run as another user must reach: the sound server's socket and its file.
 shared=$(mktemp -d)
 chmod 755 "$shared"
-xvfb_pid=""
-app_pid=""
+sound_dir=$shared
+source bench/private_desktop.sh
 player_pid=""
 vlc_pid=""
-bus_pid=""
-pulse_pid=""
 xclip_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+smoke_cleanup() {
   [ -n "$xclip_pid" ] && kill "$xclip_pid" 2>/dev/null || true
   [ -n "$player_pid" ] && kill "$player_pid" 2>/dev/null || true
   [ -n "$vlc_pid" ] && kill "$vlc_pid" 2>/dev/null || true
-  [ -n "$pulse_pid" ] && kill "$pulse_pid" 2>/dev/null || true
-  [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
   chmod -R u+rwx "$work" 2>/dev/null || true
-  rm -rf "$work" "$shared"
+  cleanup
+  rm -rf "$shared"
 }
-trap cleanup EXIT
+trap smoke_cleanup EXIT
+mkdir -p "$HOME/Downloads"
 
-export HOME="$work/home"
-export XDG_CONFIG_HOME="$HOME/.config"
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -p "$XDG_CONFIG_HOME/nuvora-island" "$XDG_RUNTIME_DIR" "$HOME/Downloads"
-chmod 700 "$XDG_RUNTIME_DIR"
-printf '{ "hasCompletedOnboarding": true }\n' > "$XDG_CONFIG_HOME/nuvora-island/settings.json"
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "smoke: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-
+start_x || { echo "smoke: no X server"; exit 1; }
 "$probe" background "$background"
 
 # A session bus of our own: the single-instance handover speaks over it. A
 # player run as another user may join it too.
-cat >"$work/bus.conf" <<'CONF'
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <include>/usr/share/dbus-1/session.conf</include>
-  <policy context="default"><allow user="*"/></policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile --print-address=4 4>"$work/bus" 2>/dev/null &
-bus_pid=$!
-for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
-export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
+start_bus shared
 
-# A sound server of our own with one silent output at half volume.
-export PULSE_SERVER="unix:$shared/pulse"
-export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
-pulseaudio --daemonize=no --system=no --exit-idle-time=-1 --disallow-exit --disallow-module-loading=no \
-  --use-pid-file=no --realtime=no --high-priority=no -n \
-  --load="module-null-sink sink_name=smoke_sink" --load="module-null-source source_name=smoke_mic" \
-  --load="module-native-protocol-unix auth-anonymous=1 socket=$shared/pulse" >"$work/pulse.log" 2>&1 &
-pulse_pid=$!
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
-pactl set-default-sink smoke_sink
-pactl set-sink-volume smoke_sink 50%
+# A sound server of our own with one silent output at half volume and a
+# silent microphone.
+start_sound smoke_sink 50% "module-null-source source_name=smoke_mic"
 
 # Quitting ends the program with status 0 (a sanitizer's finding would not).
 quits_cleanly() {  # quits_cleanly WHAT [LOG]: SIGTERM ends the program with status 0
