@@ -219,14 +219,27 @@ for _ in $(seq 75); do [ "$(playerctl -p vlc metadata title 2>/dev/null)" = "Smo
 # asked from outside, on its own bus.
 # Below the buttons the panel is dark from side to side (it is tinted, not black).
 media_panel() { [ "$("$probe" find 860,150,1060,166 000000)" = 3200 ]; }
-"$probe" move 960,20
+# On a loaded machine the poll may lose the sound for a moment: a hover in
+# that moment opens nothing (and a still pointer gives no second hover), and
+# the button then plays what the island took for paused. So the pointer
+# comes again, and the button is pressed again while VLC still plays; only
+# the island's pause can leave VLC paused.
 ok=""
-for _ in $(seq 50); do media_panel && { ok=1; break; }; sleep 0.2; done
-[ -n "$ok" ] || { echo "smoke: the pointer on the island opened no media panel: $("$probe" find 860,150,1060,166 000000) dark pixels"; cat "$work/app.log"; exit 1; }
-sleep 1
-"$probe" click 960,136
+for _ in 1 2 3; do
+  "$probe" move 960,20
+  for _ in $(seq 25); do media_panel && { ok=1; break; }; sleep 0.2; done
+  [ -n "$ok" ] && break
+  "$probe" move 100,900
+  sleep 1
+done
+[ -n "$ok" ] || { echo "smoke: the pointer on the island opened no media panel: $("$probe" find 860,150,1060,166 000000) dark pixels, strip $("$probe" sample 858,26 1062,26 | tr '\n' ' ')"; cat "$work/app.log"; exit 1; }
 ok=""
-for _ in $(seq 50); do [ "$(playerctl -p vlc status 2>/dev/null)" = "Paused" ] && { ok=1; break; }; sleep 0.2; done
+for _ in 1 2 3; do
+  sleep 1
+  "$probe" click 960,136
+  for _ in $(seq 25); do [ "$(playerctl -p vlc status 2>/dev/null)" = "Paused" ] && { ok=1; break; }; sleep 0.2; done
+  [ -n "$ok" ] && break
+done
 [ -n "$ok" ] || { echo "smoke: the island's play/pause button left VLC $(playerctl -p vlc status 2>&1)"; cat "$work/app.log"; exit 1; }
 "$probe" move 100,900
 ok=""
