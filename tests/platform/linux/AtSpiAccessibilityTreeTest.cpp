@@ -20,7 +20,6 @@
 #include "media/MediaMonitor.h"
 #include "platform/linux/AtSpiAccessibilityTree.h"
 #include "platform/linux/AtSpiElement.h"
-#include "platform/linux/LinuxRunningApps.h"
 #include "services/TimerService.h"
 #include "support/EnvironmentValue.h"
 #include "support/FakeRunningApps.h"
@@ -334,16 +333,13 @@ TEST_F(AtSpiAccessibilityTreeTest, AHungApplicationCostsAWalkOneTimeOut) {
         << "the next walk reads it again";
 }
 
-TEST_F(AtSpiAccessibilityTreeTest, TheClockMirrorFollowsAClockApplicationFoundByItsName) {
-    // GNOME Clocks is known by its process name.
-    QTemporaryDir dir;
-    const QString clocks = dir.filePath(QStringLiteral("gnome-clocks"));
-    ASSERT_TRUE(QFile::link(QStringLiteral(NUVORA_A11Y_WINDOW), clocks));
+TEST_F(AtSpiAccessibilityTreeTest, TheClockMirrorFollowsTheClockApplicationsWindow) {
     const auto probe = open({QStringLiteral("title:Clocks"), QStringLiteral("button:Pause"),
-                             QStringLiteral("label:04:59")},
-                            clocks);
+                             QStringLiteral("label:04:59")});
     ASSERT_TRUE(probe);
-    LinuxRunningApps apps(desktop.bus);
+    // Other tests run clock programs at the same time: the list names this one.
+    FakeRunningApps apps;
+    apps.launch(QStringLiteral("com.apple.clock"), QStringLiteral("Clocks"), probe->pid());
 
     ManualClock clock;
     ManualScheduler scheduler{clock};
@@ -425,7 +421,8 @@ TEST_F(AtSpiAccessibilityTreeTest, GnomeClocksStopwatchIsMirrored) {
     };
     EXPECT_TRUE(press(QStringLiteral("Stopwatch"), QStringLiteral("AXUnknown")));
 
-    LinuxRunningApps apps(desktop.bus);
+    FakeRunningApps apps;
+    apps.launch(QStringLiteral("com.apple.clock"), QStringLiteral("Clocks"), pid);
     ManualClock clock;
     ManualScheduler scheduler{clock};
     FakeSoundPlayer sounds;
