@@ -382,14 +382,19 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ -n "$ok" ] || { echo "smoke: a first run showed no greeting"; cat "$work/first.log"; exit 1; }
-sleep 0.5
-"$probe" click "$splash_button"
+# The greeting shows before its button has come in; on a busy machine a
+# click then misses it, so it is clicked again while no card shows.
 ok=""
-for _ in $(seq 200); do
-  if [ "$("$probe" sample 960,500)" != "$background" ] && expect 575,235 "$background" 591,261 "$background"; then
-    ok=1; break
-  fi
-  sleep 0.1
+for _ in 1 2 3; do
+  sleep 1
+  "$probe" click "$splash_button"
+  for _ in $(seq 70); do
+    if [ "$("$probe" sample 960,500)" != "$background" ] && expect 575,235 "$background" 591,261 "$background"; then
+      ok=1; break
+    fi
+    sleep 0.1
+  done
+  [ -n "$ok" ] && break
 done
 [ -n "$ok" ] || { echo "smoke: no card, or a frame around it: $("$probe" sample 960,500 575,235 591,261)"; cat "$work/first.log"; exit 1; }
 # Each click waits for the step's 0.24 s change (longer on a busy machine).
