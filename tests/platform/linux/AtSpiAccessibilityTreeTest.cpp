@@ -441,10 +441,11 @@ TEST_F(AtSpiAccessibilityTreeTest, GnomeClocksStopwatchIsMirrored) {
             return shown > seconds;
         }, withinMs);
     };
-    // A press during the page's change-over can go unheard: pressed again then.
+    // A press during the page's change-over can go unheard or unanswered in
+    // time on a busy machine: pressed again then; the stopwatch running decides.
     bool running = false;
     for (int attempt = 0; attempt < 3 && !running; ++attempt) {
-        EXPECT_TRUE(press(QStringLiteral("Start"), QStringLiteral("AXButton")));
+        press(QStringLiteral("Start"), QStringLiteral("AXButton"));
         running = runsPast(0.2, 4000);
     }
     ASSERT_TRUE(running) << "the stopwatch runs";
