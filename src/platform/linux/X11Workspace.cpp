@@ -19,6 +19,7 @@
 
 #include "platform/linux/ApplicationIdentity.h"
 #include "platform/linux/X11ClientList.h"
+#include "platform/linux/XcbProperty.h"
 
 #include <unistd.h>
 
@@ -26,32 +27,14 @@ namespace nuvora {
 
 namespace {
 
-struct Property {
-    xcb_atom_t type = XCB_NONE;
-    std::uint8_t format = 0;
-    QByteArray data;
-
-    std::vector<std::uint32_t> values32() const {
-        std::vector<std::uint32_t> v;
-        if (format != 32) return v;
-        v.resize(static_cast<std::size_t>(data.size()) / sizeof(std::uint32_t));
-        if (!v.empty()) std::memcpy(v.data(), data.constData(), v.size() * sizeof(std::uint32_t));
-        return v;
+// NUL-separated strings (WM_CLASS), Latin-1 unless the type says UTF-8.
+QStringList strings(const XcbProperty& p, bool utf8) {
+    QStringList out;
+    for (const QByteArray& part : p.data.split('\0')) {
+        out << (utf8 ? QString::fromUtf8(part) : QString::fromLatin1(part));
     }
-    std::optional<std::uint32_t> value32() const {
-        auto v = values32();
-        if (v.empty()) return std::nullopt;
-        return v.front();
-    }
-    // NUL-separated strings (WM_CLASS), Latin-1 unless the type says UTF-8.
-    QStringList strings(bool utf8) const {
-        QStringList out;
-        for (const QByteArray& part : data.split('\0')) {
-            out << (utf8 ? QString::fromUtf8(part) : QString::fromLatin1(part));
-        }
-        return out;
-    }
-};
+    return out;
+}
 
 // Names a process reports about itself; empty when it is gone.
 void addProcessNames(std::uint32_t pid, ApplicationIdentity::WindowNames& names) {
@@ -165,7 +148,7 @@ public:
     QString windowClass(xcb_window_t window) const { return namesOf(window, nullptr).wmClass; }
     QImage windowIcon(xcb_window_t window) const {
         // Icons hold every size a program offers: up to 4 MiB are read.
-        auto p = take(conn_, xcb_get_property(conn_, 0, window, wmIcon_, XCB_ATOM_CARDINAL, 0, 1u << 20));
+        auto p = takeProperty(conn_, xcb_get_property(conn_, 0, window, wmIcon_, XCB_ATOM_CARDINAL, 0, 1u << 20));
         if (!p) return {};
         return X11ClientList::bestIcon(p->values32(), kIconPixels);
     }
@@ -226,11 +209,11 @@ private:
         for (std::size_t i = 0; i < windows.size(); ++i) {
             X11ClientList::Window w;
             w.id = windows[i];
-            const auto pid = take(conn_, cookies[i].pid);
-            const auto machine = take(conn_, cookies[i].machine);
-            const auto transient = take(conn_, cookies[i].transient);
-            const auto type = take(conn_, cookies[i].type);
-            const auto state = take(conn_, cookies[i].state);
+            const auto pid = takeProperty(conn_, cookies[i].pid);
+            const auto machine = takeProperty(conn_, cookies[i].machine);
+            const auto transient = takeProperty(conn_, cookies[i].transient);
+            const auto type = takeProperty(conn_, cookies[i].type);
+            const auto state = takeProperty(conn_, cookies[i].state);
             if (pid && isLocal(machine)) w.pid = pid->value32().value_or(0);
             w.transient = transient && transient->value32().value_or(XCB_WINDOW_NONE) != XCB_WINDOW_NONE;
             if (type) w.type = windowType(type->values32());
@@ -262,7 +245,7 @@ private:
     }
 
     // A pid means nothing on another host.
-    static bool isLocal(const std::optional<Property>& machine) {
+    static bool isLocal(const std::optional<XcbProperty>& machine) {
         return !machine || QString::fromLatin1(machine->data).remove(QChar(0)).trimmed() == QSysInfo::machineHostName();
     }
 
@@ -364,27 +347,13 @@ private:
                           XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     }
 
-    static std::optional<Property> take(xcb_connection_t* conn, xcb_get_property_cookie_t cookie) {
-        xcb_generic_error_t* rawError = nullptr;
-        XcbPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(conn, cookie, &rawError));
-        XcbPtr<xcb_generic_error_t> error(rawError);
-        if (!reply || reply->type == XCB_ATOM_NONE) return std::nullopt;
-        Property p;
-        p.type = reply->type;
-        p.format = reply->format;
-        const int length = xcb_get_property_value_length(reply.get());
-        if (length > 0) p.data = QByteArray(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
-        return p;
-    }
-
     xcb_get_property_cookie_t request(xcb_window_t window, xcb_atom_t atom) const {
         // 4096 longs is far more than any of these properties holds.
         return xcb_get_property(conn_, 0, window, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
     }
 
-    std::optional<Property> property(xcb_window_t window, xcb_atom_t atom) const {
-        if (atom == XCB_ATOM_NONE) return std::nullopt;
-        return take(conn_, request(window, atom));
+    std::optional<XcbProperty> property(xcb_window_t window, xcb_atom_t atom) const {
+        return readProperty(conn_, window, atom);
     }
 
     bool requestActive(xcb_window_t window, std::uint32_t time) {
@@ -422,18 +391,18 @@ private:
         const auto transientCookie = request(window, XCB_ATOM_WM_TRANSIENT_FOR);
 
         ApplicationIdentity::WindowNames names;
-        if (auto p = take(conn_, gtkCookie)) names.gtkApplicationId = QString::fromUtf8(p->data).remove(QChar(0)).trimmed();
-        if (auto p = take(conn_, classCookie)) {
-            const QStringList parts = p->strings(p->type == utf8String_);
+        if (auto p = takeProperty(conn_, gtkCookie)) names.gtkApplicationId = QString::fromUtf8(p->data).remove(QChar(0)).trimmed();
+        if (auto p = takeProperty(conn_, classCookie)) {
+            const QStringList parts = strings(*p, p->type == utf8String_);
             if (!parts.isEmpty()) names.wmInstance = parts.at(0).trimmed();
             if (parts.size() > 1) names.wmClass = parts.at(1).trimmed();
         }
-        const auto pid = take(conn_, pidCookie);
-        const auto machine = take(conn_, machineCookie);
+        const auto pid = takeProperty(conn_, pidCookie);
+        const auto machine = takeProperty(conn_, machineCookie);
         if (pid && isLocal(machine)) {
             if (auto value = pid->value32(); value && *value > 0) addProcessNames(*value, names);
         }
-        const auto transient = take(conn_, transientCookie);
+        const auto transient = takeProperty(conn_, transientCookie);
         if (transientFor != nullptr) {
             *transientFor = XCB_WINDOW_NONE;
             if (transient) {

@@ -14,6 +14,12 @@ std::vector<std::uint32_t> XcbProperty::values32() const {
     return v;
 }
 
+std::optional<std::uint32_t> XcbProperty::value32() const {
+    const auto v = values32();
+    if (v.empty()) return std::nullopt;
+    return v.front();
+}
+
 std::optional<XcbProperty> takeProperty(xcb_connection_t* connection, xcb_get_property_cookie_t cookie,
                                         xcb_atom_t type) {
     xcb_generic_error_t* rawError = nullptr;

@@ -19,6 +19,8 @@ struct XcbProperty {
     // The values of a 32-bit property (CARDINAL, ATOM or WINDOW lists); empty
     // for any other format.
     std::vector<std::uint32_t> values32() const;
+    // The first of them, if any.
+    std::optional<std::uint32_t> value32() const;
 };
 
 // The property of window, asked for as type (any by default), at most longs
