@@ -192,6 +192,25 @@ const Flat* find(const std::vector<Flat>& all, const QString& title) {
     return nullptr;
 }
 
+// The timer service mirroring the clock application through tree, on
+// virtual time; poll() runs one of its once-a-second readings.
+struct ClockMirror {
+    ClockMirror(AccessibilityTree& tree, RunningApps& apps)
+        : timer{scheduler, sounds, [](const HUDAlert&, double) {},
+                TimerService::ClockAppSources{scheduler, tree, apps, executor}} {}
+    void poll() {
+        scheduler.advanceSeconds(1);
+        executor.runAll();
+        scheduler.runUntilIdle();
+    }
+
+    ManualClock clock;
+    ManualScheduler scheduler{clock};
+    FakeSoundPlayer sounds;
+    SteppableExecutor executor{scheduler};
+    TimerService timer;
+};
+
 class AtSpiAccessibilityTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -341,17 +360,9 @@ TEST_F(AtSpiAccessibilityTreeTest, TheClockMirrorFollowsTheClockApplicationsWind
     FakeRunningApps apps;
     apps.launch(QStringLiteral("com.apple.clock"), QStringLiteral("Clocks"), probe->pid());
 
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    FakeSoundPlayer sounds;
-    SteppableExecutor executor{scheduler};
-    TimerService timer{scheduler, sounds, [](const HUDAlert&, double) {},
-                       TimerService::ClockAppSources{scheduler, *tree, apps, executor}};
-    auto poll = [&] {
-        scheduler.advanceSeconds(1);
-        executor.runAll();
-        scheduler.runUntilIdle();
-    };
+    ClockMirror mirror{*tree, apps};
+    TimerService& timer = mirror.timer;
+    auto poll = [&] { mirror.poll(); };
     poll();
     EXPECT_FALSE(timer.isActive.get()) << "a first reading only records";
     ASSERT_TRUE(probe->set(1, QStringLiteral("04:58")));
@@ -423,17 +434,9 @@ TEST_F(AtSpiAccessibilityTreeTest, GnomeClocksStopwatchIsMirrored) {
 
     FakeRunningApps apps;
     apps.launch(QStringLiteral("com.apple.clock"), QStringLiteral("Clocks"), pid);
-    ManualClock clock;
-    ManualScheduler scheduler{clock};
-    FakeSoundPlayer sounds;
-    SteppableExecutor executor{scheduler};
-    TimerService timer{scheduler, sounds, [](const HUDAlert&, double) {},
-                       TimerService::ClockAppSources{scheduler, *tree, apps, executor}};
-    auto poll = [&] {
-        scheduler.advanceSeconds(1);
-        executor.runAll();
-        scheduler.runUntilIdle();
-    };
+    ClockMirror mirror{*tree, apps};
+    TimerService& timer = mirror.timer;
+    auto poll = [&] { mirror.poll(); };
     double shown = 0;
     auto runsPast = [&](double seconds, int withinMs = 10000) {
         return waitUntil([&] {
