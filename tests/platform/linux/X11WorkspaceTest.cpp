@@ -67,6 +67,26 @@ protected:
     void sync() {
         std::free(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
     }
+    // The requests to make a window active that reached the root's listener
+    // (this test) since the last call; every other event is dropped.
+    std::vector<xcb_client_message_event_t> activationRequests() {
+        sync();
+        std::vector<xcb_client_message_event_t> asked;
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(conn)) {
+            if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* msg = reinterpret_cast<const xcb_client_message_event_t*>(ev);
+                if (msg->type == activeWindow) asked.push_back(*msg);
+            }
+            std::free(ev);
+        }
+        return asked;
+    }
+    // A desktop entry for Firefox in a folder of its own.
+    static void writeFirefoxEntry(const QTemporaryDir& apps) {
+        QFile f(apps.filePath(QStringLiteral("firefox.desktop")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\nType=Application\nName=Firefox Web Browser\nExec=firefox %u\n");
+    }
 
     X11Workspace workspace(std::vector<Started>* started = nullptr, QStringList dirs = {}) {
         return X11Workspace(
@@ -177,29 +197,19 @@ TEST_F(X11WorkspaceTest, OpeningARunningApplicationAsksTheWindowManagerToActivat
 
     // The request was handled before openApplication returned, so its message
     // is already on its way to us.
-    sync();
-    bool seen = false;
-    while (xcb_generic_event_t* ev = xcb_poll_for_event(conn)) {
-        if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-            const auto* msg = reinterpret_cast<const xcb_client_message_event_t*>(ev);
-            if (msg->type == activeWindow) {
-                seen = true;
-                EXPECT_EQ(msg->window, spotify);
-                EXPECT_EQ(msg->format, 32);
-                EXPECT_EQ(msg->data.data32[0], 2u);
-            }
-        }
-        std::free(ev);
+    const auto asked = activationRequests();
+    EXPECT_FALSE(asked.empty());
+    for (const auto& msg : asked) {
+        EXPECT_EQ(msg.window, spotify);
+        EXPECT_EQ(msg.format, 32);
+        EXPECT_EQ(msg.data.data32[0], 2u);
     }
-    EXPECT_TRUE(seen);
 }
 
 TEST_F(X11WorkspaceTest, RunningApplicationsAreTheClientListsProcessesNamedByTheirDesktopEntry) {
     QTemporaryDir apps;
-    QFile f(apps.filePath(QStringLiteral("firefox.desktop")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Desktop Entry]\nType=Application\nName=Firefox Web Browser\nExec=firefox %u\n");
-    f.close();
+    writeFirefoxEntry(apps);
+    if (HasFatalFailure()) return;
     const xcb_atom_t pid = atom("_NET_WM_PID");
     const xcb_window_t zoom = window();
     setWmClass(zoom, "zoom", "zoom");
@@ -227,15 +237,8 @@ TEST_F(X11WorkspaceTest, RunningApplicationsAreTheClientListsProcessesNamedByThe
     // Every window of the process is asked to the front, and only those.
     EXPECT_TRUE(ws.activateApplication(4242));
     EXPECT_FALSE(ws.activateApplication(999));
-    sync();
     std::vector<xcb_window_t> asked;
-    while (xcb_generic_event_t* ev = xcb_poll_for_event(conn)) {
-        if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-            const auto* msg = reinterpret_cast<const xcb_client_message_event_t*>(ev);
-            if (msg->type == activeWindow) asked.push_back(msg->window);
-        }
-        std::free(ev);
-    }
+    for (const auto& msg : activationRequests()) asked.push_back(msg.window);
     EXPECT_EQ(asked, (std::vector<xcb_window_t>{zoom, zoomChat}));
 }
 
@@ -243,10 +246,8 @@ TEST_F(X11WorkspaceTest, RunningApplicationsAreTheClientListsProcessesNamedByThe
 // what the switcher lists, with which names and icons, and what it brings forward.
 TEST_F(X11WorkspaceTest, TheSwitcherListsTaskbarProcessesAndActivatesEveryWindowOfOne) {
     QTemporaryDir apps;
-    QFile f(apps.filePath(QStringLiteral("firefox.desktop")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("[Desktop Entry]\nType=Application\nName=Firefox Web Browser\nExec=firefox %u\n");
-    f.close();
+    writeFirefoxEntry(apps);
+    if (HasFatalFailure()) return;
     const xcb_atom_t pid = atom("_NET_WM_PID");
     const xcb_atom_t type = atom("_NET_WM_WINDOW_TYPE");
     const xcb_atom_t state = atom("_NET_WM_STATE");
@@ -321,22 +322,14 @@ TEST_F(X11WorkspaceTest, TheSwitcherListsTaskbarProcessesAndActivatesEveryWindow
     EXPECT_EQ(icon.pixelColor(10, 10), QColor(0, 255, 0));
 
     // Both editor windows are asked forward, bottom to top, with the server's time.
-    sync();
-    while (xcb_generic_event_t* ev = xcb_poll_for_event(conn)) std::free(ev);
+    activationRequests();
     EXPECT_TRUE(ws.activateApplication(501));
     EXPECT_FALSE(ws.activateApplication(getpid())) << "our own windows are not listed";
-    sync();
     std::vector<xcb_window_t> asked;
-    while (xcb_generic_event_t* ev = xcb_poll_for_event(conn)) {
-        if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-            const auto* msg = reinterpret_cast<const xcb_client_message_event_t*>(ev);
-            if (msg->type == activeWindow) {
-                asked.push_back(msg->window);
-                EXPECT_EQ(msg->data.data32[0], 2u) << "a request on the user's behalf";
-                EXPECT_NE(msg->data.data32[1], 0u) << "a real timestamp, not CurrentTime";
-            }
-        }
-        std::free(ev);
+    for (const auto& msg : activationRequests()) {
+        asked.push_back(msg.window);
+        EXPECT_EQ(msg.data.data32[0], 2u) << "a request on the user's behalf";
+        EXPECT_NE(msg.data.data32[1], 0u) << "a real timestamp, not CurrentTime";
     }
     EXPECT_EQ(asked, (std::vector<xcb_window_t>{editorSecond, editor}));
 }
