@@ -448,27 +448,25 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--dump") == 0) {
             const QString dir = QString::fromLocal8Bit(argv[i + 1]);
             QDir().mkpath(dir);
-            for (int p = 0; p < 4; ++p) {
-                Scene s;
-                prepare(s, p);
+            // The scene's whole panel over a blue-grey ground, saved as name.png.
+            const auto save = [&dir](Scene& s, const QString& name) {
                 QImage image = panelImage();
                 image.fill(QColor(60, 90, 130));
                 QPainter painter(&image);
                 painter.setRenderHint(QPainter::Antialiasing);
                 s.view.paint(painter, IslandContainerView::kPanelSize);
                 painter.end();
-                image.save(dir + QStringLiteral("/island-") + QString::fromLatin1(kNames[p]) + QStringLiteral(".png"));
+                image.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+            };
+            for (int p = 0; p < 4; ++p) {
+                Scene s;
+                prepare(s, p);
+                save(s, QStringLiteral("island-") + QString::fromLatin1(kNames[p]));
             }
             for (const ActiveLiveActivity activity : kPanels) {
                 Scene s;
                 openPanel(s, activity);
-                QImage image = panelImage();
-                image.fill(QColor(60, 90, 130));
-                QPainter painter(&image);
-                painter.setRenderHint(QPainter::Antialiasing);
-                s.view.paint(painter, IslandContainerView::kPanelSize);
-                painter.end();
-                image.save(dir + QStringLiteral("/expanded-") + caseName(activity) + QStringLiteral(".png"));
+                save(s, QStringLiteral("expanded-") + caseName(activity));
             }
             return 0;
         }
